@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tavoro {
+
+// The engine log: spdlog to standard output and, once a data directory is known, to "tavoro.log".
+// One line per call; the texts the game logs are kept verbatim.
+class Log {
+ public:
+  // Sets up the default logger. Safe to call again (e.g. when the data directory becomes known).
+  static void Init(const std::filesystem::path& dataDir, bool toConsole = true);
+  // Every line logged since the last ClearCaptured(); tests read what the game said.
+  static std::vector<std::string> Captured();
+  static void ClearCaptured();
+  // True when some captured line contains `text`.
+  static bool Contains(const std::string& text);
+  static int Count(const std::string& text);
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/reactive/Subscription.h"
+
+namespace Tavoro {
+
+// An observable value: subscribers get the current value at once and every later change.
+// Setting a value the holder's equality calls equal to the current one notifies nobody.
+template <class T>
+class ReactiveValue {
+ public:
+  using Equality = std::function<bool(const T&, const T&)>;
+  using Observer = std::function<void(const T&)>;
+
+  ReactiveValue() : ReactiveValue(T{}) {}
+  explicit ReactiveValue(T initial, Equality eq = nullptr)
+      : core_(std::make_shared<Core>()) {
+    core_->value = std::move(initial);
+    core_->equal = std::move(eq);
+  }
+  ReactiveValue(const ReactiveValue&) = delete;
+  ReactiveValue& operator=(const ReactiveValue&) = delete;
+
+  const T& Value() const { return core_->value; }
+  void SetValue(T v) {
+    if (core_->equal ? core_->equal(core_->value, v) : core_->value == v) return;
+    core_->value = std::move(v);
+    Notify();
+  }
+  // Sets and notifies even when equal; used by callers that changed the value in place.
+  void SetValueAndForceNotify(T v) {
+    core_->value = std::move(v);
+    Notify();
+  }
+  void SetEquality(Equality eq) { core_->equal = std::move(eq); }
+
+  Subscription Subscribe(Observer fn) {
+    const int id = ++core_->nextId;
+    core_->observers.push_back({id, std::make_shared<Observer>(std::move(fn))});
+    auto observer = core_->observers.back().fn;
+    (*observer)(core_->value);
+    std::weak_ptr<Core> weak = core_;
+    return Subscription([weak, id] {
+      if (auto c = weak.lock()) {
+        auto& obs = c->observers;
+        for (auto it = obs.begin(); it != obs.end(); ++it)
+          if (it->id == id) {
+            obs.erase(it);
+            break;
+          }
+      }
+    });
+  }
+  size_t ObserverCount() const { return core_->observers.size(); }
+
+ private:
+  struct Entry {
+    int id;
+    std::shared_ptr<Observer> fn;
+  };
+  struct Core {
+    T value{};
+    Equality equal;
+    std::vector<Entry> observers;
+    int nextId = 0;
+  };
+  void Notify() {
+    // A snapshot keeps delivery safe when an observer subscribes or disposes while being notified.
+    auto snapshot = core_->observers;
+    auto keep = core_;
+    for (auto& e : snapshot) {
+      bool stillThere = false;
+      for (auto& cur : keep->observers)
+        if (cur.id == e.id) {
+          stillThere = true;
+          break;
+        }
+      if (stillThere) (*e.fn)(keep->value);
+    }
+  }
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,154 @@
+#include "engine/resources/Resources.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Scheduler.h"
+
+namespace Tavoro {
+
+bool ReadFileBytes(const std::filesystem::path& file, Resources::Bytes& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const auto size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0, std::ios::beg);
+  if (size > 0) in.read(out.data(), size);
+  return static_cast<bool>(in) || in.eof();
+}
+
+namespace {
+std::shared_ptr<Prefab> ParsePrefab(const std::string& path, const std::filesystem::path& file, const Resources::Bytes& bytes) {
+  auto p = std::make_shared<Prefab>();
+  p->path = path;
+  try {
+    p->root = nlohmann::ordered_json::parse(bytes.begin(), bytes.end());
+  } catch (const std::exception& e) {
+    spdlog::error("Malformed template file {}: {}", file.string(), e.what());
+    return nullptr;
+  }
+  if (!p->root.is_object()) {
+    spdlog::error("Malformed template file {}: the top level is not an object", file.string());
+    return nullptr;
+  }
+  return p;
+}
+}  // namespace
+
+Resources::Resources() {
+  RegisterLoader<TextAsset>({".json", ".txt", ".bytes"}, [](const std::string& path, const std::filesystem::path&, const Bytes& b) {
+    auto t = std::make_shared<TextAsset>();
+    t->path = path;
+    t->text.assign(b.begin(), b.end());
+    return t;
+  });
+  RegisterLoader<Prefab>({".json", ".prefab"}, ParsePrefab);
+}
+
+std::filesystem::path Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {
+  // Resource paths come from content files; keep them inside the assets folder.
+  if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return {};
+  std::error_code ec;
+  for (const auto& ext : extensions) {
+    auto f = root_ / (path + ext);
+    if (std::filesystem::is_regular_file(f, ec)) return f;
+  }
+  auto plain = root_ / path;
+  if (!std::filesystem::path(path).extension().empty() && std::filesystem::is_regular_file(plain, ec)) return plain;
+  return {};
+}
+
+bool Resources::Exists(const std::string& path) const {
+  for (auto& [type, entry] : loaders_)
+    if (!Resolve(path, entry.extensions).empty()) return true;
+  return false;
+}
+
+void Resources::LogMissing(const std::string& path, std::type_index type) {
+  if (missingLogged_.insert(path).second)
+    spdlog::error("Resource not found: {} ({})", path, DemangleTypeName(type.name()));
+}
+
+std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
+  auto it = loaders_.find(type);
+  if (it == loaders_.end()) return nullptr;
+  std::shared_ptr<void> made;
+  try {
+    made = it->second.load(path, file, bytes);
+  } catch (const std::exception& e) {
+    spdlog::error("Cannot load {}: {}", file.string(), e.what());
+  }
+  if (made) cache_[{type, path}] = made;
+  return made;
+}
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
+  auto cached = cache_.find({type, path});
+  if (cached != cache_.end()) return cached->second;
+  auto it = loaders_.find(type);
+  if (it == loaders_.end()) {
+    spdlog::error("No loader for resource type {} (path {})", DemangleTypeName(type.name()), path);
+    return nullptr;
+  }
+  auto file = Resolve(path, it->second.extensions);
+  Bytes bytes;
+  if (file.empty() || !ReadFileBytes(file, bytes)) {
+    LogMissing(path, type);
+    return nullptr;
+  }
+  return Make(type, path, file, bytes);
+}
+
+void Resources::LoadAsyncErased(std::type_index type, const std::string& path, std::function<void(std::shared_ptr<void>)> done) {
+  auto cached = cache_.find({type, path});
+  auto it = loaders_.find(type);
+  if (!scheduler_ || cached != cache_.end() || it == loaders_.end()) {
+    auto r = LoadErased(type, path);
+    if (scheduler_)
+      scheduler_->Post([done = std::move(done), r] { done(r); });
+    else
+      done(r);
+    return;
+  }
+  auto file = Resolve(path, it->second.extensions);
+  if (file.empty()) {
+    LogMissing(path, type);
+    scheduler_->Post([done = std::move(done)] { done(nullptr); });
+    return;
+  }
+  scheduler_->RunOnWorker(
+      [file] {
+        Bytes bytes;
+        if (!ReadFileBytes(file, bytes)) bytes.clear();
+        return bytes;
+      },
+      [this, type, path, file, done = std::move(done)](Bytes bytes) {
+        // Another load may have finished first; keep one object per path.
+        auto again = cache_.find({type, path});
+        if (again != cache_.end()) {
+          done(again->second);
+          return;
+        }
+        done(Make(type, path, file, bytes));
+      },
+      Scheduler::Forever());
+}
+
+size_t Resources::UnloadUnused() {
+  size_t n = 0;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache_.erase(it);
+      ++n;
+    } else {
+      ++it;
+    }
+  }
+  return n;
+}
+
+}  // namespace Tavoro

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Tavoro {
+
+class Scheduler;
+
+// A text resource ("ChapterDataJson", "Lvls/Level12").
+struct TextAsset {
+  std::string path;
+  std::string text;
+};
+
+// A parsed template or scene file ("Prefabs/...", "Scenes/...").
+struct Prefab {
+  std::string path;
+  nlohmann::ordered_json root;
+};
+
+// Loads named resources from the assets folder: the path names the resource without extension
+// ("Prefabs/SceneTransition"), each loader lists the extensions it reads. One shared object per
+// path; Load() of a missing resource logs once and yields none.
+class Resources {
+ public:
+  using Bytes = std::vector<char>;
+  template <class T>
+  using Loader = std::function<std::shared_ptr<T>(const std::string& path, const std::filesystem::path& file, const Bytes& bytes)>;
+
+  Resources();
+
+  void SetRoot(const std::filesystem::path& root) { root_ = root; }
+  const std::filesystem::path& root() const { return root_; }
+  // Lets async loads hand their result back on the main thread.
+  void SetScheduler(Scheduler* s) { scheduler_ = s; }
+
+  template <class T>
+  void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
+    auto& entry = loaders_[std::type_index(typeid(T))];
+    entry.extensions = std::move(extensions);
+    entry.load = [loader = std::move(loader)](const std::string& p, const std::filesystem::path& f, const Bytes& b) -> std::shared_ptr<void> {
+      return loader(p, f, b);
+    };
+  }
+
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
+  }
+
+  // Reads the file on a worker thread and makes the object on the main thread; `done` gets none
+  // for a missing resource. A cached resource completes on the next frame.
+  template <class T>
+  void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> done) {
+    LoadAsyncErased(std::type_index(typeid(T)), path, [done = std::move(done)](std::shared_ptr<void> r) {
+      done(std::static_pointer_cast<T>(r));
+    });
+  }
+
+  // Finds the file of a resource path for a type's extensions; empty when none exists.
+  std::filesystem::path Resolve(const std::string& path, const std::vector<std::string>& extensions) const;
+  template <class T>
+  std::filesystem::path ResolveFor(const std::string& path) const {
+    auto it = loaders_.find(std::type_index(typeid(T)));
+    return it == loaders_.end() ? std::filesystem::path{} : Resolve(path, it->second.extensions);
+  }
+  bool Exists(const std::string& path) const;
+
+  // Drops every cached resource that nothing else holds; returns how many were released.
+  size_t UnloadUnused();
+  size_t CachedCount() const { return cache_.size(); }
+  // Async loads run at this priority: Low keeps the frame smooth (fewer loads in flight).
+  enum class Priority { Low, BelowNormal, Normal, High };
+  void SetBackgroundPriority(Priority p) { priority_ = p; }
+  Priority backgroundPriority() const { return priority_; }
+
+ private:
+  struct LoaderEntry {
+    std::vector<std::string> extensions;
+    std::function<std::shared_ptr<void>(const std::string&, const std::filesystem::path&, const Bytes&)> load;
+  };
+  std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+  void LoadAsyncErased(std::type_index type, const std::string& path, std::function<void(std::shared_ptr<void>)> done);
+  std::shared_ptr<void> Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes);
+  void LogMissing(const std::string& path, std::type_index type);
+
+  std::filesystem::path root_;
+  Scheduler* scheduler_ = nullptr;
+  std::map<std::type_index, LoaderEntry> loaders_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::set<std::string> missingLogged_;
+  Priority priority_ = Priority::Normal;
+};
+
+bool ReadFileBytes(const std::filesystem::path& file, Resources::Bytes& out);
+
+}  // namespace Tavoro

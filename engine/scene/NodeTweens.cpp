@@ -1,0 +1,86 @@
+#include "engine/scene/NodeTweens.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/UiComponents.h"
+
+namespace Tavoro::Tw {
+namespace {
+TweenManager& M() { return World::Current().tweens(); }
+
+}  // namespace
+
+TweenPtr LocalMove(GameObject* go, Vec3 to, float duration) {
+  auto& t = go->transform();
+  return M().To([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, to, duration)->SetTarget(go->lifetime());
+}
+
+TweenPtr Move(GameObject* go, Vec3 to, float duration) {
+  auto& t = go->transform();
+  return M().To([&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to, duration)->SetTarget(go->lifetime());
+}
+
+TweenPtr AnchorPos(GameObject* go, Vec2 to, float duration) {
+  auto& t = go->transform();
+  return M().To([&t] { return t.rect().anchoredPosition; }, [&t](Vec2 v) { t.SetAnchoredPosition(v); }, to, duration)->SetTarget(go->lifetime());
+}
+
+TweenPtr Scale(GameObject* go, Vec3 to, float duration) {
+  auto& t = go->transform();
+  return M().To([&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }, to, duration)->SetTarget(go->lifetime());
+}
+
+TweenPtr Scale(GameObject* go, float to, float duration) { return Scale(go, Vec3{to, to, to}, duration); }
+
+TweenPtr PunchScale(GameObject* go, Vec3 punch, float duration, int vibrato, float elasticity) {
+  auto& t = go->transform();
+  return M().Punch([&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }, punch, duration, vibrato, elasticity)->SetTarget(go->lifetime());
+}
+
+TweenPtr PunchPosition(GameObject* go, Vec3 punch, float duration, int vibrato, float elasticity) {
+  auto& t = go->transform();
+  return M().Punch([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, punch, duration, vibrato, elasticity)->SetTarget(go->lifetime());
+}
+
+TweenPtr LocalRotate(GameObject* go, Vec3 to, float duration, RotateMode mode) {
+  auto& t = go->transform();
+  return M().Rotate([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }, to, duration, mode)->SetTarget(go->lifetime());
+}
+
+TweenPtr ShakeRotation(GameObject* go, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+  auto& t = go->transform();
+  return M().Shake([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }, duration, {strength, strength, strength}, vibrato, randomness, fadeOut)->SetTarget(go->lifetime());
+}
+
+TweenPtr ShakePosition(GameObject* go, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+  auto& t = go->transform();
+  return M().Shake([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, duration, {strength, strength, 0}, vibrato, randomness, fadeOut)->SetTarget(go->lifetime());
+}
+
+TweenPtr Color(Graphic* g, ::Tavoro::Color to, float duration) {
+  return M().To([g] { return g->color; }, [g](::Tavoro::Color c) { g->color = c; }, to, duration)->SetTarget(g->lifetime());
+}
+
+TweenPtr Fade(Graphic* g, float alpha, float duration) {
+  return M().To([g] { return g->color.a; }, [g](float a) { g->color.a = a; }, alpha, duration)->SetTarget(g->lifetime());
+}
+
+TweenPtr FillAmount(Image* image, float to, float duration) {
+  return M().To([image] { return image->fillAmount; }, [image](float v) { image->fillAmount = Clamp01(v); }, to, duration)->SetTarget(image->lifetime());
+}
+
+TweenPtr Value(Slider* slider, float to, float duration) {
+  return M().To([slider] { return slider->value(); }, [slider](float v) { slider->SetValue(v); }, to, duration)->SetTarget(slider->lifetime());
+}
+
+TweenPtr TypeText(Text* label, const std::string& full, float duration) {
+  return M().Text([label](const std::string& s) { label->text = s; }, full, duration)->SetTarget(label->lifetime());
+}
+
+TweenPtr Delay(float seconds, Lifetime owner) { return M().Delay(seconds)->SetTarget(std::move(owner)); }
+
+size_t Kill(GameObject* go, bool complete) {
+  auto life = go->lifetime().lock();
+  return life ? M().KillTarget(life.get(), complete) : 0;
+}
+
+}  // namespace Tavoro::Tw

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/reactive/MessageBus.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
+
+namespace Tavoro {
+
+class TweenManager;
+
+// The running game world: loaded scenes, the frame loop and the services every component reaches
+// (time, scheduler, tweens, resources). One is current at a time; tests make a fresh one per case.
+class World {
+ public:
+  explicit World(std::filesystem::path assetsRoot = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  // One frame of `seconds` (before the time scale).
+  void Step(double seconds);
+  // Hook run after the frame's updates (the platform draws there).
+  std::function<void()> afterFrame;
+
+  TimeState& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return *tweens_; }
+  Resources& resources() { return resources_; }
+  std::mt19937& random() { return random_; }
+  void Seed(uint32_t seed);
+
+  // Scenes.
+  // Replaces every loaded scene (except the survivors) from the next frame on.
+  void LoadScene(const std::string& name);
+  // Loads in the background; replacing or added to the loaded scenes.
+  AsyncOperationPtr LoadSceneAsync(const std::string& name, bool additive);
+  AsyncOperationPtr UnloadSceneAsync(const std::string& name);
+  Scene* GetSceneByName(const std::string& name) const;
+  std::vector<Scene*> LoadedScenes() const;
+  // The scene new objects go to: the first loaded scene that is not the survivors' scene.
+  Scene* ActiveScene() const;
+  // The scene of objects that survive scene changes.
+  Scene& PersistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject* obj);
+  // Builds a scene synchronously now (tests and the first scene).
+  Scene* LoadSceneNow(const std::string& name, bool additive);
+
+  // Objects.
+  // Makes a copy of a template under `parent` (nullptr: a root of the active scene) and runs its lifecycle.
+  GameObject* Instantiate(const Prefab& prefab, GameObject* parent, bool worldPositionStays = false);
+  GameObject* Instantiate(const std::string& prefabPath, GameObject* parent);
+  // Builds a node tree from template JSON without lifecycle (attach it, then call Activate).
+  GameObject::Ptr Build(const Json& node, const std::string& file);
+  // Adds a detached object under a parent or as a root of a scene and runs its lifecycle.
+  GameObject* Attach(GameObject::Ptr obj, GameObject* parent, Scene* scene = nullptr);
+  // Finds an active object by name in every loaded scene (depth first, scene order).
+  GameObject* FindObject(const std::string& name) const;
+  // Finds a node by "Root/Child/Name[k]" across the loaded scenes.
+  GameObject* FindByPath(const std::string& path) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* s : LoadedScenes())
+      for (auto* r : s->GetRootGameObjects())
+        if (auto* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* s : LoadedScenes())
+      for (auto* r : s->GetRootGameObjects())
+        for (auto* c : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+    return out;
+  }
+
+  // Lifecycle plumbing used by GameObject.
+  void RunActivation(GameObject* root);
+  void RunDeactivation(GameObject* root, bool wasActive);
+  void RunComponentEnabled(Component* c, bool enabled);
+  void QueueDestroy(GameObject* obj);
+  void QueueDestroy(Component* c);
+  // Destroys everything queued now (the end-of-frame safe point).
+  void FlushDestroyed();
+
+  long frameCount() const { return time_.frameCount; }
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    bool additive = false;
+    AsyncOperationPtr op;
+    std::shared_ptr<Prefab> file;  // set once the file has been read
+    bool ready = false;
+  };
+  struct PendingUnload {
+    std::string name;
+    AsyncOperationPtr op;
+  };
+  void ProcessSceneRequests();
+  void DestroyScene(Scene* scene);
+  Scene* BuildScene(const std::string& name, const Prefab& file, bool additive);
+  GameObject::Ptr BuildNode(const Json& node, LoadContext& ctx, GameObject* parent, const std::string& path, int depth);
+  void ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ctx);
+  void ApplyComponent(GameObject& obj, const Json& comp, LoadContext& ctx);
+  void DestroyNow(GameObject* obj);
+  void CollectUpdatable(GameObject* obj, std::vector<Component*>& out);
+
+  TimeState time_;
+  Scheduler scheduler_;
+  std::unique_ptr<TweenManager> tweens_;
+  Resources resources_;
+  std::mt19937 random_{12345};
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  std::string pendingReplace_;
+  std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
+  std::vector<PendingUnload> pendingUnloads_;
+  std::vector<GameObject::Ptr> destroyQueue_;
+  std::vector<std::shared_ptr<Component>> destroyComponents_;
+  World* previous_ = nullptr;
+  bool inFrame_ = false;
+};
+
+Resources& CurrentResources();
+
+}  // namespace Tavoro

@@ -1,0 +1,63 @@
+#include "tests/support/Harness.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/ui/UiInput.h"
+
+namespace Tavoro::Test {
+
+TempDir::TempDir() {
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() / ("tavoro-test-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path Harness::DefaultAssets() {
+  if (const char* env = std::getenv("TAVORO_ASSETS")) return env;
+  return std::filesystem::path(TAVORO_SOURCE_DIR) / "assets";
+}
+
+Harness::Harness(std::filesystem::path assets) {
+  static bool logReady = false;
+  if (!logReady) {
+    Log::Init({}, std::getenv("TAVORO_TEST_LOG") != nullptr);
+    logReady = true;
+  }
+  Log::ClearCaptured();
+  MessageBus::Default().Clear();
+  world_ = std::make_unique<World>(std::move(assets));
+}
+
+Harness::~Harness() {
+  world_.reset();
+  MessageBus::Default().Clear();
+}
+
+Scene* Harness::Load(const std::string& scene, bool additive) { return world_->LoadSceneNow(scene, additive); }
+
+void Harness::Frames(int n) {
+  for (int i = 0; i < n; ++i) world_->Step(kStep);
+}
+
+void Harness::Seconds(double s) {
+  const double end = world_->time().unscaledTime + s - 1e-9;
+  while (world_->time().unscaledTime < end) world_->Step(kStep);
+}
+
+bool Harness::Tap(const std::string& path) {
+  GameObject* node = Find(path);
+  if (!node || !node->activeInHierarchy()) return false;
+  return UiInput::Tap(*world_, UiInput::CanvasCenterOf(node)) != nullptr;
+}
+
+bool Harness::Logged(const std::string& text) const { return Log::Contains(text); }
+int Harness::LogCount(const std::string& text) const { return Log::Count(text); }
+
+}  // namespace Tavoro::Test

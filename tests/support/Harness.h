@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/reactive/MessageBus.h"
+#include "engine/scene/World.h"
+
+namespace Tavoro::Test {
+
+// A temporary folder removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The game's engine started headless on a fresh data directory: load scenes, step frames and
+// seconds on the fixed 60 fps clock, tap nodes by path, read the log.
+class Harness {
+ public:
+  explicit Harness(std::filesystem::path assets = DefaultAssets());
+  ~Harness();
+
+  static std::filesystem::path DefaultAssets();
+
+  World& world() { return *world_; }
+  const std::filesystem::path& dataDir() const { return data_.path(); }
+
+  Scene* Load(const std::string& scene, bool additive = false);
+  void Frames(int n);
+  // Steps whole frames until at least `s` seconds of game time have passed.
+  void Seconds(double s);
+  // Taps the centre of the node at "Root/Child/Name[k]"; false when it is missing or inactive.
+  bool Tap(const std::string& path);
+  GameObject* Find(const std::string& path) { return world_->FindByPath(path); }
+  bool Logged(const std::string& text) const;
+  int LogCount(const std::string& text) const;
+
+  static constexpr double kStep = 1.0 / 60.0;
+
+ private:
+  TempDir data_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace Tavoro::Test
