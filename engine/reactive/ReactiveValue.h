@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -28,7 +29,7 @@ class ReactiveValue {
 
   const T& Value() const { return core_->value; }
   void SetValue(T v) {
-    if (core_->equal ? core_->equal(core_->value, v) : core_->value == v) return;
+    if (Equal(core_->value, v)) return;
     core_->value = std::move(v);
     Notify();
   }
@@ -38,6 +39,14 @@ class ReactiveValue {
     Notify();
   }
   void SetEquality(Equality eq) { core_->equal = std::move(eq); }
+  // Records without operator== count every set as a change unless given an equality.
+  bool Equal(const T& a, const T& b) const {
+    if (core_->equal) return core_->equal(a, b);
+    if constexpr (std::equality_comparable<T>)
+      return a == b;
+    else
+      return false;
+  }
 
   Subscription Subscribe(Observer fn) {
     const int id = ++core_->nextId;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace Tavoro {
+
+struct AdsMessage {
+  std::function<void()> cbAfterAdsDone;
+};
+
+}  // namespace Tavoro

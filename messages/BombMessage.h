@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tavoro {
+
+struct BombMessage {
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace Tavoro {
+
+struct IntroContentBoxDialogMessage {
+  std::string content;
+};
+
+}  // namespace Tavoro

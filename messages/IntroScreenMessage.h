@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace Tavoro {
+
+struct IntroScreenMessage {
+  // Called when the intro sequence ends.
+  std::function<void()> cb;
+};
+
+}  // namespace Tavoro

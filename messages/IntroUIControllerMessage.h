@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Tavoro {
+
+class IntroScreen;
+
+struct IntroUIControllerMessage {
+  IntroScreen* introScreen = nullptr;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace Tavoro {
+
+struct ShowPopupTutorialMessage {
+  // Empty hides the tutorial label.
+  std::string content;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tavoro {
+
+struct ShowShopMessage {
+};
+
+}  // namespace Tavoro

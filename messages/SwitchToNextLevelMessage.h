@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Tavoro {
+
+struct SwitchToNextLevelMessage {
+};
+
+}  // namespace Tavoro

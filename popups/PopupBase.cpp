@@ -1,0 +1,32 @@
+#include "popups/PopupBase.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "popups/TweeningPopup.h"
+
+namespace Tavoro {
+
+void PopupBase::Awake() { tweeningPopup = GetComponent<TweeningPopup>(); }
+
+void PopupBase::Start() { gameObject()->SetActive(enablePopupWhenStart); }
+
+void PopupBase::OnDestroy() { disposable.Dispose(); }
+
+void PopupBase::OnEnable() {
+  if (tweeningPopup) tweeningPopup->Open();
+}
+
+void PopupBase::ClickClose() {
+  if (!tweeningPopup) return;
+  GameObject* self = gameObject();
+  auto life = lifetime();
+  tweeningPopup->Close([self, life] {
+    if (!life.expired()) self->SetActive(false);
+  });
+}
+
+TAVORO_COMPONENT(PopupBase, "") {
+  t.Field("enablePopupWhenStart", &PopupBase::enablePopupWhenStart);
+  t.Method("ClickClose", &PopupBase::ClickClose);
+}
+
+}  // namespace Tavoro

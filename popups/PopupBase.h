@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/reactive/Subscription.h"
+#include "engine/scene/Component.h"
+
+namespace Tavoro {
+
+class TweeningPopup;
+
+// The base of every popup and overlay: shown or hidden when its screen starts, an opening motion
+// each time it is enabled, a closing motion before it hides. Popups are hidden, never destroyed,
+// when closed. Subclasses call the base hook first.
+class PopupBase : public Component {
+ public:
+  // Whether the popup stays visible when its screen starts.
+  bool enablePopupWhenStart = false;
+
+  // Plays the closing motion, then hides the popup (popups without motion settings stay open).
+  virtual void ClickClose();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnEnable() override;
+
+ protected:
+  // The subscription to the popup's opening message; ended when the object is destroyed.
+  Subscription disposable;
+  TweeningPopup* tweeningPopup = nullptr;
+};
+
+}  // namespace Tavoro
