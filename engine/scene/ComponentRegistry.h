@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,6 +29,10 @@ class LoadContext {
   int errors = 0;
   // The other roots of a scene file: a path starting with "/" names one of them first.
   const std::vector<GameObject*>* sceneRoots = nullptr;
+  // While one node's component list is applied: how many components it had from its template,
+  // and which of those an entry has already overridden.
+  size_t inheritedComponents = 0;
+  std::set<const Component*> matched;
 
   void Error(const std::string& message);
   // Resolves a path relative to the file's root ("" or "." is the root itself).
@@ -127,10 +132,13 @@ template <class C> struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Comp
     if (!(j.is_object() && j.contains("ref") && j["ref"].is_string()) && !j.is_string()) return false;
     C** slot = &v;
     const std::string path = j.is_object() ? j["ref"].get<std::string>() : j.get<std::string>();
-    ctx.deferred.push_back([slot, path, &ctx, where = ctx.nodePath] {
+    // "index" picks the k-th component of that type when a node carries several.
+    const size_t index = j.is_object() && j.contains("index") && j["index"].is_number_unsigned() ? j["index"].get<size_t>() : 0;
+    ctx.deferred.push_back([slot, path, index, &ctx, where = ctx.nodePath] {
       GameObject* target = ctx.ResolveNode(path);
       if (!target) return;  // already reported
-      *slot = target->GetComponent<C>();
+      auto all = target->GetComponents<C>();
+      *slot = index < all.size() ? all[index] : nullptr;
       if (!*slot) ctx.Error("reference " + path + " from " + where + " has no " + DemangleTypeName(typeid(C).name()));
     });
     return true;

@@ -54,7 +54,16 @@ void World::ApplyComponent(GameObject& obj, const Json& comp, LoadContext& ctx) 
     return;
   }
   // A template instance may already carry this component: the entry then overrides its fields.
-  Component* target = obj.FindComponentByTypeName(type);
+  // Entries of the node's own list each add one, so a node can carry several of a kind.
+  Component* target = nullptr;
+  for (size_t i = 0; i < ctx.inheritedComponents && i < obj.components().size(); ++i) {
+    Component* c = obj.components()[i].get();
+    if (c->TypeName() == type && !ctx.matched.count(c)) {
+      target = c;
+      break;
+    }
+  }
+  if (target) ctx.matched.insert(target);
   if (!target) {
     auto made = reg.Make(type);
     if (!made) {
@@ -142,10 +151,17 @@ void World::ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ct
       ctx.Error("bad scale");
   }
   if (node.contains("components")) {
-    if (!node["components"].is_array())
+    if (!node["components"].is_array()) {
       ctx.Error("\"components\" is not a list");
-    else
+    } else {
+      const size_t savedInherited = ctx.inheritedComponents;
+      auto savedMatched = std::move(ctx.matched);
+      ctx.inheritedComponents = obj.components().size();
+      ctx.matched.clear();
       for (const auto& c : node["components"]) ApplyComponent(obj, c, ctx);
+      ctx.inheritedComponents = savedInherited;
+      ctx.matched = std::move(savedMatched);
+    }
   }
 }
 

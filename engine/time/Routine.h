@@ -67,6 +67,8 @@ struct WaitAwaiter {
   void await_suspend(Routine::Handle h) { fill(h.promise().wait); }
   void await_resume() const noexcept {}
 };
+template <class F>
+WaitAwaiter(F) -> WaitAwaiter<F>;
 }  // namespace detail
 
 // Resume on the next frame.

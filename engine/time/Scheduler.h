@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -61,6 +62,7 @@ class Scheduler {
   void RunOnWorker(Work work, Done done, Lifetime owner) {
     using R = std::invoke_result_t<Work>;
     auto queue = queue_;
+    queue->WorkerStarted();
     std::thread([queue, work = std::move(work), done = std::move(done), owner]() mutable {
       if constexpr (std::is_void_v<R>) {
         work();
@@ -73,12 +75,16 @@ class Scheduler {
           if (!owner.expired()) done(std::move(*result));
         });
       }
+      queue->WorkerFinished();
     }).detach();
   }
   // Queues `fn` for the main thread; callable from any thread.
   void Post(Fn fn) { queue_->Post(std::move(fn)); }
-  // Number of worker results waiting for the main thread, plus running workers (for tests).
+  // Number of worker results waiting for the main thread (for tests).
   size_t PendingPosted() const { return queue_->Size(); }
+  // Blocks until every worker started so far has handed its result to the main-thread queue
+  // (tests call it instead of waiting on the clock; the next Tick then delivers the results).
+  void WaitForWorkers() { queue_->WaitIdle(); }
 
   // One frame: drains the main-thread queue, then timers, watchers and routines.
   void Tick(const TimeState& t);
@@ -88,7 +94,21 @@ class Scheduler {
   struct Task;
   struct MainQueue {
     std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
     std::vector<Fn> items;
+    void WorkerStarted() {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++running;
+    }
+    void WorkerFinished() {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (--running == 0) idle.notify_all();
+    }
+    void WaitIdle() {
+      std::unique_lock<std::mutex> lock(mutex);
+      idle.wait(lock, [this] { return running == 0; });
+    }
     void Post(Fn fn) {
       std::lock_guard<std::mutex> lock(mutex);
       items.push_back(std::move(fn));

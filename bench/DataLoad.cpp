@@ -1,0 +1,85 @@
+// Profile and content costs: preference writes per second on the real store, and the time to
+// parse the chapter table and one level file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <spdlog/spdlog.h>
+
+#include "data/ChapterDataJson.h"
+#include "data/DataWord.h"
+#include "engine/storage/SqlitePreferenceStore.h"
+
+namespace {
+
+std::string ReadAsset(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(TAVORO_ASSETS_DIR) / relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct TempFolder {
+  TempFolder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("tavoro-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+void BM_PreferenceWrite(benchmark::State& state) {
+  spdlog::set_level(spdlog::level::warn);
+  TempFolder dir;
+  auto store = Tavoro::SqlitePreferenceStore::Open(dir.path);
+  int i = 0;
+  for (auto _ : state) store->SetInt("Coin", ++i);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_PreferenceWriteRecord(benchmark::State& state) {
+  spdlog::set_level(spdlog::level::warn);
+  TempFolder dir;
+  auto store = Tavoro::SqlitePreferenceStore::Open(dir.path);
+  const std::string record = R"({"extraWords":["at","ta","cat","act"],"_currentNumberExtra":4,"currentIndex":0})";
+  for (auto _ : state) store->SetString("ExtraWordHasFound", record);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferenceWriteRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseChapterTable(benchmark::State& state) {
+  const std::string text = ReadAsset("ChapterDataJson.json");
+  if (text.empty()) {
+    state.SkipWithError("ChapterDataJson.json is missing");
+    return;
+  }
+  for (auto _ : state) {
+    auto t = Tavoro::ChapterDataJson::Parse(text);
+    benchmark::DoNotOptimize(t);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseChapterTable)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLevelFile(benchmark::State& state) {
+  const std::string text = ReadAsset("Lvls/Level12.json");
+  if (text.empty()) {
+    state.SkipWithError("Lvls/Level12.json is missing");
+    return;
+  }
+  for (auto _ : state) {
+    auto d = Tavoro::DataWord::Parse(text);
+    benchmark::DoNotOptimize(d);
+  }
+}
+BENCHMARK(BM_ParseLevelFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+#include "data/JsonFields.h"
+
+namespace Tavoro {
+
+// One lesson: a stored completion flag and an unstored "running now" flag.
+class BaseTutorial {
+ public:
+  virtual ~BaseTutorial() = 0;
+
+  // Stored: the lesson is finished and never runs again.
+  bool Complete = false;
+
+  bool playingTut() const { return playing; }
+  // Evaluates func (always) and gives true when it holds and the lesson is not complete.
+  bool ConditionTutorial(const std::function<bool()>& func) const;
+  void SetBeginTut() { playing = true; }
+  // Ends the run; callers set Complete themselves.
+  void SetDoneTut() { playing = false; }
+
+ protected:
+  void ReadBase(const JsonFields::Json& j, const std::string& what);
+  void WriteBase(JsonFields::Json& j) const;
+
+ private:
+  bool playing = false;
+};
+
+class TutorialUseBomb : public BaseTutorial {
+ public:
+  static TutorialUseBomb FromJson(const JsonFields::Json& j);
+  JsonFields::Json ToJson() const;
+};
+
+class TutorialUseHint : public BaseTutorial {
+ public:
+  static TutorialUseHint FromJson(const JsonFields::Json& j);
+  JsonFields::Json ToJson() const;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/Word.h"
+
+namespace Tavoro {
+
+// The content of one level word file ("Lvls/Level" + N).
+class DataWord {
+ public:
+  bool hasAnimStoryEnd = false;
+  std::string clipAnimName;
+  int level = 0;
+  std::vector<Word> words;
+  std::vector<std::string> arrayLetters;
+
+  // The first word marked as key word; nullptr when the level has none (invalid content).
+  const Word* GetMainKeyWord() const;
+  // The first word equal to w (exact, case-sensitive); the key word matches too.
+  const Word* CheckWord(const std::string& w) const;
+
+  // Parses a level file. Missing keys leave their field unset and unknown keys are ignored;
+  // entries of the wrong type are logged and skipped. None (logged) for text that is not a JSON
+  // object. `what` names the file in log lines.
+  static std::optional<DataWord> Parse(const std::string& text, const std::string& what = "level file");
+  static DataWord FromJson(const JsonFields::Json& j, const std::string& what);
+  JsonFields::Json ToJson() const;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,42 @@
+#include "data/FreeGiftStore.h"
+
+#include "data/ProfileStore.h"
+#include "data/StoredRecord.h"
+
+namespace Tavoro {
+
+FreeGiftStore FreeGiftStore::Read(IPreferenceStore& store, const std::string& key) {
+  if (auto j = ReadStoredRecord(store, key)) return FromJson(*j, key);
+  return {};
+}
+
+bool FreeGiftStore::IsAvailable(const std::string& key) {
+  auto& clock = ProfileClock();
+  return Read(*ProfileStore(), key).IsAvailable(clock.DayOfYear(), clock.Year());
+}
+
+void FreeGiftStore::MarkUsed(const std::string& key) {
+  auto& clock = ProfileClock();
+  MarkUsed(*ProfileStore(), key, clock.DayOfYear(), clock.Year());
+}
+
+void FreeGiftStore::MarkUsed(IPreferenceStore& store, const std::string& key, int today, int year) {
+  FreeGiftStore used{today, year};
+  WriteStoredRecord(store, key, used.ToJson());
+}
+
+JsonFields::Json FreeGiftStore::ToJson() const {
+  JsonFields::Json j;
+  j["CurrentDayRecieve"] = CurrentDayRecieve;
+  j["CurrentYearRecieve"] = CurrentYearRecieve;
+  return j;
+}
+
+FreeGiftStore FreeGiftStore::FromJson(const JsonFields::Json& j, const std::string& what) {
+  FreeGiftStore s;
+  JsonFields::ReadInt(j, "CurrentDayRecieve", s.CurrentDayRecieve, what);
+  JsonFields::ReadInt(j, "CurrentYearRecieve", s.CurrentYearRecieve, what);
+  return s;
+}
+
+}  // namespace Tavoro

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "messages/ItemType.h"
+
+namespace Tavoro {
+
+// One sector of the lucky wheel.
+struct SpinReward {
+  int percent = 0;
+  int amount = 0;
+  ItemType itemType = ItemType::COIN;
+};
+
+}  // namespace Tavoro

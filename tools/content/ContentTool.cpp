@@ -1,0 +1,277 @@
+#include "tools/content/ContentTool.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "data/AdmobData.h"
+#include "data/ChapterDataJson.h"
+#include "data/DailyGiftData.h"
+#include "data/DataWord.h"
+#include "data/ExtraWordRewardData.h"
+#include "data/MedalData.h"
+#include "data/RagePointData.h"
+#include "data/RatioScreenData.h"
+#include "data/SpinRewardData.h"
+
+namespace Tavoro::Content {
+
+namespace {
+constexpr std::size_t kMaxPoolLetters = 15;
+
+std::filesystem::path ChapterFile(const std::filesystem::path& assets) { return assets / "ChapterDataJson.json"; }
+std::filesystem::path LevelFile(const std::filesystem::path& assets, int level) {
+  return assets / "Lvls" / ("Level" + std::to_string(level) + ".json");
+}
+std::filesystem::path TableFile(const std::filesystem::path& assets, const char* name) { return assets / (std::string(name) + ".json"); }
+
+bool WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string Dump(const JsonFields::Json& j) { return j.dump(2) + "\n"; }
+
+ChapterData::LevelTextSource LevelSource(const std::filesystem::path& assets) {
+  return [assets](int level) { return ReadText(LevelFile(assets, level)); };
+}
+
+std::optional<ChapterDataJson> LoadChapters(const std::filesystem::path& assets, Report& r) {
+  auto text = ReadText(ChapterFile(assets));
+  if (!text) {
+    r.lines.push_back("ChapterDataJson.json is missing");
+    r.ok = false;
+    return std::nullopt;
+  }
+  auto table = ChapterDataJson::Parse(*text, "ChapterDataJson");
+  if (!table || !table->chapterData) {
+    r.lines.push_back("ChapterDataJson.json holds no chapter table");
+    r.ok = false;
+    return std::nullopt;
+  }
+  return table;
+}
+
+void Save(const std::filesystem::path& file, const JsonFields::Json& j, bool write, Report& r) {
+  if (!write || r.lines.empty()) return;
+  if (!WriteText(file, Dump(j))) {
+    r.lines.push_back("cannot write " + file.string());
+    r.ok = false;
+  } else {
+    r.lines.push_back("wrote " + file.filename().string());
+  }
+}
+
+template <class Table>
+std::shared_ptr<Table> LoadTable(const std::filesystem::path& assets, const char* name, Report& r) {
+  auto text = ReadText(TableFile(assets, name));
+  std::shared_ptr<Table> table = text ? Table::Parse(*text, name) : nullptr;
+  if (!table) {
+    r.lines.push_back(std::string(name) + ".json is missing or not a table");
+    r.ok = false;
+  }
+  return table;
+}
+
+template <class Op>
+Report ChapterOperation(const std::filesystem::path& assets, bool write, Op op) {
+  Report r;
+  auto table = LoadChapters(assets, r);
+  if (!table) return r;
+  r.lines = op(*table->chapterData);
+  Save(ChapterFile(assets), table->ToJson(), write, r);
+  return r;
+}
+
+void CheckLevel(int level, const DataWord& d, std::vector<std::string>& out) {
+  const std::string lvl = "lvl" + std::to_string(level);
+  if (d.arrayLetters.size() > kMaxPoolLetters)
+    out.push_back(lvl + " has " + std::to_string(d.arrayLetters.size()) + " pool letters (at most 15)");
+  for (const auto& w : d.words) {
+    if (w.word.empty()) out.push_back(lvl + " has an empty word");
+    for (unsigned char ch : w.word)
+      if (std::isupper(ch)) {
+        out.push_back(lvl + " word \"" + w.word + "\" is not lower case");
+        break;
+      }
+  }
+  int keys = 0;
+  for (const auto& w : d.words) keys += w.MainKeyWord() ? 1 : 0;
+  if (keys > 1) out.push_back(lvl + " has " + std::to_string(keys) + " key words");
+  const Word* key = d.GetMainKeyWord();
+  if (!key) return;
+  std::multiset<std::string> pool(d.arrayLetters.begin(), d.arrayLetters.end());
+  for (char ch : key->word) {
+    auto it = pool.find(std::string(1, ch));
+    if (it == pool.end()) {
+      out.push_back(lvl + " pool cannot spell the key word \"" + key->word + "\"");
+      break;
+    }
+    pool.erase(it);
+  }
+}
+
+void CheckTables(const std::filesystem::path& assets, std::size_t extraWordsInGame, Report& r) {
+  auto add = [&](std::string line) { r.lines.push_back(std::move(line)); };
+  if (auto medals = LoadTable<MedalData>(assets, "MedalData", r)) {
+    if (medals->medalConfigs.size() < 2) add("MedalData needs at least two steps");
+    if (!medals->SetMedalConfigData().empty()) add("MedalData does not follow the medal fill rule");
+  }
+  if (auto rage = LoadTable<RagePointData>(assets, "RagePointData", r)) {
+    if (rage->ragePointList().empty()) add("RagePointData has no step");
+    if (!rage->SetRagePoint().empty()) add("RagePointData does not follow the rage fill rule");
+  }
+  if (auto extra = LoadTable<ExtraWordRewardData>(assets, "ExtraWordRewardData", r)) {
+    if (!extra->SetExtraWordData().empty()) add("ExtraWordRewardData does not follow the tier fill rule");
+    long long words = 0;
+    for (const auto& t : extra->extraWords) words += t.numberWord;
+    // A player can find each extra word once, so tiers covering them all never run out.
+    if (words < static_cast<long long>(extraWordsInGame))
+      add("ExtraWordRewardData tiers cover " + std::to_string(words) + " words, the levels hold " + std::to_string(extraWordsInGame));
+  }
+  if (auto gifts = LoadTable<DailyGiftData>(assets, "DailyGiftData", r)) {
+    if (gifts->weeksGift.size() < 4) add("DailyGiftData has fewer than four weeks");
+    std::set<int> ids;
+    for (const auto& w : gifts->weeksGift) {
+      if (!ids.insert(w.WeekID).second) add("DailyGiftData WeekID " + std::to_string(w.WeekID) + " is used twice");
+      if (w.dailyGifts.size() != 7) add("DailyGiftData week " + std::to_string(w.WeekID) + " has not seven days");
+      for (const auto& d : w.dailyGifts)
+        for (const auto& g : d.gifts)
+          if (g.Number() <= 0) add("DailyGiftData day " + std::to_string(d.dayID) + " has a gift of no amount");
+    }
+    if (!gifts->SetIdForDailyGiftData().empty()) add("DailyGiftData days are not numbered 1, 2, 3, ...");
+  }
+  if (auto spin = LoadTable<SpinRewardData>(assets, "SpinRewardData", r)) {
+    if (spin->spinReward.size() != 6) add("SpinRewardData has " + std::to_string(spin->spinReward.size()) + " sectors (6 needed)");
+    if (spin->TotalPercent() != 100) add("SpinRewardData chances sum to " + std::to_string(spin->TotalPercent()));
+    for (const auto& s : spin->spinReward)
+      if (s.amount <= 0) add("SpinRewardData has a sector paying nothing");
+  }
+  if (auto ratio = LoadTable<RatioScreenData>(assets, "RatioScreenData", r)) {
+    if (ratio->ratioScreen.empty()) add("RatioScreenData has no screen shape");
+  }
+  if (auto ads = LoadTable<AdmobData>(assets, "AdmobData", r)) {
+    for (const auto* id : {&ads->AppAdmobId, &ads->bannerIdAndroid, &ads->bannerIdIos, &ads->interstitialIdAndroid,
+                           &ads->interstitialIdIos, &ads->rewardedVideoIdAndroid, &ads->rewardedVideoIdIos})
+      if (id->empty()) add("AdmobData has an empty identifier");
+  }
+}
+}  // namespace
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Report Check(const std::filesystem::path& assets) {
+  Report r;
+  std::set<std::string> extraWords;
+  if (auto table = LoadChapters(assets, r)) {
+    ChapterData& chapters = *table->chapterData;
+    if (chapters.chapters.empty()) r.lines.push_back("ChapterDataJson has no chapter");
+    ChapterData copy = chapters;
+    if (!copy.SetLevelForDataWord().empty()) r.lines.push_back("levels are not numbered 1, 2, 3, ... in table order");
+    if (!copy.ChangeAnimNameToNewWay().empty()) r.lines.push_back("some animation names have a '.' in their animation part");
+    if (!copy.SetHintToLevel30(LevelSource(assets)).empty()) r.lines.push_back("some amoutHint values do not follow the hint rule");
+    for (auto& line : chapters.CheckDataExtraWordMainWordInLevel(LevelSource(assets))) r.lines.push_back(line);
+    const int last = chapters.LastLevel();
+    for (int level = 1; level <= last; ++level) {
+      auto text = ReadText(LevelFile(assets, level));
+      if (!text) continue;  // reported above
+      auto d = DataWord::Parse(*text, "Lvls/Level" + std::to_string(level));
+      if (!d) continue;
+      CheckLevel(level, *d, r.lines);
+      for (const auto& w : d->words)
+        if (!w.MainKeyWord()) extraWords.insert(w.word);
+    }
+    if (std::filesystem::exists(LevelFile(assets, last + 1)))
+      r.lines.push_back("Lvls/Level" + std::to_string(last + 1) + " is not in the chapter table");
+  }
+  CheckTables(assets, extraWords.size(), r);
+  if (!r.lines.empty()) r.ok = false;
+  return r;
+}
+
+Report NumberLevels(const std::filesystem::path& assets, bool write) {
+  return ChapterOperation(assets, write, [](ChapterData& t) { return t.SetLevelForDataWord(); });
+}
+
+Report SetHints(const std::filesystem::path& assets, bool write) {
+  return ChapterOperation(assets, write, [&](ChapterData& t) { return t.SetHintToLevel30(LevelSource(assets)); });
+}
+
+Report RenameAnims(const std::filesystem::path& assets, bool write) {
+  return ChapterOperation(assets, write, [](ChapterData& t) { return t.ChangeAnimNameToNewWay(); });
+}
+
+namespace {
+// A table to fill: the shipped one, or a new empty one when there is none yet.
+template <class Table>
+std::shared_ptr<Table> TableForFill(const std::filesystem::path& assets, const char* name) {
+  auto text = ReadText(TableFile(assets, name));
+  std::shared_ptr<Table> t = text ? Table::Parse(*text, name) : nullptr;
+  return t ? t : std::make_shared<Table>();
+}
+}  // namespace
+
+Report FillMedals(const std::filesystem::path& assets, std::optional<int> steps, bool write) {
+  Report r;
+  auto t = TableForFill<MedalData>(assets, "MedalData");
+  if (steps && *steps != static_cast<int>(t->medalConfigs.size())) {
+    t->medalConfigs.resize(static_cast<std::size_t>(std::max(*steps, 0)));
+    r.lines.push_back("MedalData now has " + std::to_string(t->medalConfigs.size()) + " steps");
+  }
+  for (auto& l : t->SetMedalConfigData()) r.lines.push_back(l);
+  Save(TableFile(assets, "MedalData"), t->ToJson(), write, r);
+  return r;
+}
+
+Report FillRagePoints(const std::filesystem::path& assets, std::optional<int> steps, bool write) {
+  Report r;
+  auto t = TableForFill<RagePointData>(assets, "RagePointData");
+  if (steps && *steps != static_cast<int>(t->ragePointList().size())) {
+    t->ragePointList().resize(static_cast<std::size_t>(std::max(*steps, 0)));
+    r.lines.push_back("RagePointData now has " + std::to_string(t->ragePointList().size()) + " steps");
+  }
+  for (auto& l : t->SetRagePoint()) r.lines.push_back(l);
+  Save(TableFile(assets, "RagePointData"), t->ToJson(), write, r);
+  return r;
+}
+
+Report FillExtraWords(const std::filesystem::path& assets, std::optional<int> tiers, bool write) {
+  Report r;
+  auto t = TableForFill<ExtraWordRewardData>(assets, "ExtraWordRewardData");
+  if (tiers && *tiers != static_cast<int>(t->extraWords.size())) {
+    t->extraWords.resize(static_cast<std::size_t>(std::max(*tiers, 0)));
+    r.lines.push_back("ExtraWordRewardData now has " + std::to_string(t->extraWords.size()) + " tiers");
+  }
+  for (auto& l : t->SetExtraWordData()) r.lines.push_back(l);
+  Save(TableFile(assets, "ExtraWordRewardData"), t->ToJson(), write, r);
+  return r;
+}
+
+Report FillDailyGift(const std::filesystem::path& assets, std::optional<int> weeks, bool write) {
+  Report r;
+  auto t = TableForFill<DailyGiftData>(assets, "DailyGiftData");
+  if (weeks) {
+    t->ClearAllAndCreateNewData();
+    for (int i = 0; i < *weeks; ++i) {
+      t->CreateNewWeekData();
+      // The operations leave WeekID 0; every week needs its own completion flag.
+      t->weeksGift.back().WeekID = i + 1;
+    }
+    r.lines.push_back("DailyGiftData rebuilt with " + std::to_string(t->weeksGift.size()) + " weeks of 100 coins a day");
+  }
+  for (auto& l : t->SetIdForDailyGiftData()) r.lines.push_back(l);
+  Save(TableFile(assets, "DailyGiftData"), t->ToJson(), write, r);
+  return r;
+}
+
+}  // namespace Tavoro::Content

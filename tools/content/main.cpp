@@ -1,0 +1,59 @@
+// tavoro-content: the content author's maintenance operations over the shipped files.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
+
+#include "tools/content/ContentTool.h"
+
+int main(int argc, char** argv) {
+  using namespace Tavoro::Content;
+  CLI::App app{"Checks and maintains the game's content files"};
+  std::filesystem::path assets = TAVORO_ASSETS_DIR;
+  bool dryRun = false;
+  bool verbose = false;
+  app.add_option("--assets", assets, "assets folder")->check(CLI::ExistingDirectory);
+  app.add_flag("--dry-run", dryRun, "print the changes without writing");
+  app.add_flag("-v,--verbose", verbose, "also show the game's own log lines");
+  app.require_subcommand(1);
+  app.fallthrough();
+
+  auto* check = app.add_subcommand("check", "report every content problem; exits 1 when there is one");
+  auto* number = app.add_subcommand("number-levels", "number the levels 1, 2, 3, ... in table order");
+  auto* hints = app.add_subcommand("set-hints", "set amoutHint from the key word for levels 3 to 30, 0 elsewhere");
+  auto* anims = app.add_subcommand("rename-anims", "replace '.' in animation names whose animation part has one");
+  std::optional<int> count;
+  auto* medals = app.add_subcommand("fill-medals", "fill the medal table");
+  medals->add_option("--steps", count, "resize the table first");
+  auto* rage = app.add_subcommand("fill-rage", "fill the rage-point table");
+  rage->add_option("--steps", count, "resize the table first");
+  auto* extra = app.add_subcommand("fill-extra-words", "fill the extra-word tiers");
+  extra->add_option("--tiers", count, "resize the table first");
+  auto* gifts = app.add_subcommand("fill-daily-gift", "number the calendar's days");
+  gifts->add_option("--weeks", count, "rebuild the calendar with this many new weeks");
+
+  CLI11_PARSE(app, argc, argv);
+  if (!verbose) spdlog::set_level(spdlog::level::off);
+
+  const bool write = !dryRun;
+  Report r;
+  if (*check) r = Check(assets);
+  else if (*number) r = NumberLevels(assets, write);
+  else if (*hints) r = SetHints(assets, write);
+  else if (*anims) r = RenameAnims(assets, write);
+  else if (*medals) r = FillMedals(assets, count, write);
+  else if (*rage) r = FillRagePoints(assets, count, write);
+  else if (*extra) r = FillExtraWords(assets, count, write);
+  else if (*gifts) r = FillDailyGift(assets, count, write);
+
+  for (const auto& line : r.lines) std::cout << line << "\n";
+  if (*check) {
+    std::cout << (r.ok ? "content is sound\n" : std::to_string(r.lines.size()) + " problem(s)\n");
+  } else if (r.lines.empty()) {
+    std::cout << "nothing to change\n";
+  }
+  return r.ok ? EXIT_SUCCESS : EXIT_FAILURE;
+}
