@@ -1,5 +1,6 @@
 // Per-frame cost of the engine with a busy screen: 500 nodes with behaviours and 2,000 running tweens.
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"

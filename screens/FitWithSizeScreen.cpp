@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/GameData.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 
@@ -34,7 +35,11 @@ void FitWithSizeScreen::Start() {
   const Vec2 screen = Camera::ScreenSize();
   if (inCanvas || !camera) {
     std::vector<RatioEntry> table;
-    if (TableProvider()) table = TableProvider()();
+    if (TableProvider()) {
+      table = TableProvider()();
+    } else if (auto screens = GameData::Instance().ScreenData()) {
+      for (const auto& r : screens->ratioScreen) table.push_back({r.ratio, r.scale});
+    }
     transform().SetLocalScale(ScaleFor(screen, table));
     return;
   }

@@ -17,7 +17,7 @@ class FitWithSizeScreen : public Component {
   };
   bool inCanvas = false;
 
-  // Where the ratio table comes from (the game data's screen table once it is loaded).
+  // Where the ratio table comes from; unset, the profile's screen-ratio table is used.
   static std::function<std::vector<RatioEntry>()>& TableProvider();
   // The orthographic size for a screen of this many pixels.
   static float CameraSizeFor(Vec2 screen);

@@ -48,6 +48,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 
 std::string Animator::CurrentState(int layer) const { return backend_ ? backend_->CurrentState(layer) : std::string{}; }
 
+float Animator::NormalizedTime(int layer) const { return backend_ ? backend_->NormalizedTime(layer) : 0.0f; }
+
 bool Animator::WasTriggered(const std::string& name) const {
   for (auto& h : history_)
     if (h == "trigger:" + name) return true;

@@ -24,6 +24,8 @@ class IAnimatorBackend {
   virtual void Play(const std::string& state, int layer, float normalizedTime) = 0;
   virtual void Update(float dt) = 0;
   virtual std::string CurrentState(int layer) const = 0;
+  // Time in the current state of a layer, in passes of its clip (1 = the clip's end).
+  virtual float NormalizedTime(int layer) const { (void)layer; return 0; }
 };
 
 // A state-machine animator on a node. Clip events call the handler of the same name on the node's
@@ -43,6 +45,7 @@ class Animator : public Component {
   // Plays a state by name from normalised time 0 (layer -1: the first layer that has it).
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
   std::string CurrentState(int layer = 0) const;
+  float NormalizedTime(int layer = 0) const;
 
   // Delivers a clip event to the node's handlers; a missing handler is logged once per name.
   void RaiseEvent(const std::string& name, const std::string& argument = "", bool hasArgument = false);

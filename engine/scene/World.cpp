@@ -187,22 +187,7 @@ Scene* World::BuildScene(const std::string& name, const Prefab& file, bool addit
     // Every object of the scene is created before any is first enabled.
     std::vector<GameObject*> activeRoots;
     for (auto& r : built) activeRoots.push_back(r.get());
-    std::vector<Component*> all;
-    for (auto* r : activeRoots)
-      r->ForEach([&](GameObject& g) {
-        if (g.activeInHierarchy())
-          for (auto& c : g.components_) all.push_back(c.get());
-      });
-    for (auto* c : all)
-      if (!c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
-        c->awoken_ = true;
-        c->Awake();
-      }
-    for (auto* c : all)
-      if (!c->destroyed_ && c->enabled_ && !c->enabledCalled_ && c->awoken_ && c->owner_->activeInHierarchy()) {
-        c->enabledCalled_ = true;
-        c->OnEnable();
-      }
+    RunActivation(activeRoots);
   }
   raw->loaded_ = true;
   spdlog::debug("Scene {} loaded", name);
@@ -323,12 +308,15 @@ GameObject* World::FindByPath(const std::string& path) const {
 
 // ----- lifecycle -----
 
-void World::RunActivation(GameObject* root) {
+void World::RunActivation(GameObject* root) { RunActivation(std::vector<GameObject*>{root}); }
+
+void World::RunActivation(const std::vector<GameObject*>& roots) {
   std::vector<Component*> all;
-  root->ForEach([&](GameObject& g) {
-    if (g.activeInHierarchy())
-      for (auto& c : g.components_) all.push_back(c.get());
-  });
+  for (auto* root : roots)
+    root->ForEach([&](GameObject& g) {
+      if (g.activeInHierarchy())
+        for (auto& c : g.components_) all.push_back(c.get());
+    });
   for (auto* c : all)
     if (!c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
       c->awoken_ = true;

@@ -87,6 +87,8 @@ class World {
 
   // Lifecycle plumbing used by GameObject.
   void RunActivation(GameObject* root);
+  // Awake for every newly active component of the subtrees, then OnEnable for them.
+  void RunActivation(const std::vector<GameObject*>& roots);
   void RunDeactivation(GameObject* root, bool wasActive);
   void RunComponentEnabled(Component* c, bool enabled);
   void QueueDestroy(GameObject* obj);

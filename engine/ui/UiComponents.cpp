@@ -71,6 +71,10 @@ void Image::SetNativeSize() {
   t.SetSizeDelta({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
 }
 
+void Image::SlicedBorder(float out[4]) const {
+  for (int i = 0; i < 4; ++i) out[i] = border.size() == 4 ? border[i] : (sprite ? sprite->border[i] : 0.0f);
+}
+
 int Button::AddListener(std::function<void()> fn) {
   listeners_.emplace_back(++nextId_, std::move(fn));
   return nextId_;
@@ -142,6 +146,7 @@ TAVORO_COMPONENT(Image, "Graphic") {
   t.Field("fillOrigin", &Image::fillOrigin);
   t.Field("preserveAspect", &Image::preserveAspect);
   t.Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+  t.Field("border", &Image::border);
 }
 TAVORO_COMPONENT(Text, "Graphic") {
   t.Field("text", &Text::text);

@@ -48,6 +48,11 @@ class Image : public Graphic {
   bool preserveAspect = false;
   // Scales nine-slice borders (1 = the picture's pixels at canvas units).
   float pixelsPerUnitMultiplier = 1;
+  // Nine-slice borders for this element (left, bottom, right, top in picture pixels, like
+  // Sprite::border); empty: the picture's own borders.
+  std::vector<float> border;
+  // The borders that apply: this element's when set, else the picture's.
+  void SlicedBorder(float out[4]) const;
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   // Resizes the element to the picture's natural size.
   void SetNativeSize();

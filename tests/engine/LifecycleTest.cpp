@@ -127,10 +127,9 @@ TEST(Lifecycle, AsyncOperationsCompleteOnceAndAdditiveLoadsKeepTheOldScene) {
   auto op = h.world().LoadSceneAsync("Other", true);
   int calls = 0;
   op->AddCompleted([&](AsyncOperation&) { ++calls; });
-  for (int i = 0; i < 200 && !op->isDone(); ++i) {
-    h.Frames(1);
-    if (!op->isDone()) std::this_thread::yield();  // the file is read on a worker thread
-  }
+  EXPECT_FALSE(op->isDone());
+  h.SettleWorkers();  // the file is read on a worker thread
+  h.Frames(1);
   ASSERT_TRUE(op->isDone());
   h.Frames(2);
   EXPECT_EQ(calls, 1);

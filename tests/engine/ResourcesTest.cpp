@@ -41,10 +41,7 @@ TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
   bool done = false;
   r.LoadAsync<TextAsset>("Lvls/Level1", [&](std::shared_ptr<TextAsset> t) { async = t; done = true; });
   EXPECT_FALSE(done) << "completion comes on a later frame";
-  for (int i = 0; i < 500 && !done; ++i) {
-    h.Frames(1);
-    std::this_thread::yield();
-  }
+  h.SettleWorkers();
   ASSERT_TRUE(done);
   EXPECT_EQ(async.get(), r.Load<TextAsset>("Lvls/Level1").get());
 }

@@ -87,10 +87,7 @@ TEST(Scheduler, WorkerResultsComeBackOnTheMainThread) {
   int result = 0;
   h.world().scheduler().RunOnWorker([&] { workerId = std::this_thread::get_id(); return 42; },
                                     [&](int r) { result = r; doneId = std::this_thread::get_id(); }, a->lifetime());
-  for (int i = 0; i < 500 && result == 0; ++i) {
-    h.Frames(1);
-    std::this_thread::yield();
-  }
+  h.SettleWorkers();
   EXPECT_EQ(result, 42);
   EXPECT_NE(workerId, main);
   EXPECT_EQ(doneId, main);

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiInput.h"
 
 namespace Tavoro::Test {
@@ -33,10 +35,12 @@ Harness::Harness(std::filesystem::path assets) {
   Log::ClearCaptured();
   MessageBus::Default().Clear();
   world_ = std::make_unique<World>(std::move(assets));
+  RegisterAudioClipLoader(world_->resources());
 }
 
 Harness::~Harness() {
   world_.reset();
+  platform_.reset();
   MessageBus::Default().Clear();
 }
 
@@ -44,6 +48,11 @@ Scene* Harness::Load(const std::string& scene, bool additive) { return world_->L
 
 void Harness::Frames(int n) {
   for (int i = 0; i < n; ++i) world_->Step(kStep);
+}
+
+void Harness::SettleWorkers() {
+  world_->scheduler().WaitForWorkers();
+  world_->Step(kStep);
 }
 
 void Harness::Seconds(double s) {
@@ -59,5 +68,30 @@ bool Harness::Tap(const std::string& path) {
 
 bool Harness::Logged(const std::string& text) const { return Log::Contains(text); }
 int Harness::LogCount(const std::string& text) const { return Log::Count(text); }
+
+}  // namespace Tavoro::Test
+
+namespace Tavoro::Test {
+
+void Harness::UsePlatform(int width, int height) {
+  platform_ = std::make_unique<Platform>();
+  PlatformConfig cfg;
+  cfg.headless = true;
+  cfg.width = width;
+  cfg.height = height;
+  cfg.dataDir = data_.path();
+  cfg.audio = false;
+  if (!platform_->Init(cfg)) {
+    platform_.reset();
+    return;
+  }
+  world_->afterFrame = [this] { platform_->Frame(*world_); };
+}
+
+bool Harness::TapXY(float x, float y) { return UiInput::Tap(*world_, {x, y}) != nullptr; }
+
+bool Harness::Screenshot(const std::filesystem::path& file) { return platform_ && platform_->Screenshot(*world_, file); }
+
+uint32_t Harness::Pixel(int x, int y) const { return platform_ ? platform_->PixelAt(x, y) : 0; }
 
 }  // namespace Tavoro::Test

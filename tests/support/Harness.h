@@ -7,6 +7,10 @@
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/World.h"
 
+namespace Tavoro {
+class Platform;
+}
+
 namespace Tavoro::Test {
 
 // A temporary folder removed with the object.
@@ -34,6 +38,8 @@ class Harness {
 
   Scene* Load(const std::string& scene, bool additive = false);
   void Frames(int n);
+  // Lets every worker task finish, then runs one frame so their results arrive.
+  void SettleWorkers();
   // Steps whole frames until at least `s` seconds of game time have passed.
   void Seconds(double s);
   // Taps the centre of the node at "Root/Child/Name[k]"; false when it is missing or inactive.
@@ -42,10 +48,22 @@ class Harness {
   bool Logged(const std::string& text) const;
   int LogCount(const std::string& text) const;
 
+  // Starts the real platform headless (software drawing into an offscreen target of this size,
+  // silent sound): every frame is then drawn as in the game.
+  void UsePlatform(int width = 1080, int height = 1920);
+  Platform* platform() { return platform_.get(); }
+  // Taps a point in canvas units (origin at the canvas centre, y up); the clicked button or none.
+  bool TapXY(float x, float y);
+  // Draws the current state and writes it as a PNG (needs UsePlatform).
+  bool Screenshot(const std::filesystem::path& file);
+  // One pixel of the last drawing as 0xAARRGGBB (needs UsePlatform).
+  uint32_t Pixel(int x, int y) const;
+
   static constexpr double kStep = 1.0 / 60.0;
 
  private:
   TempDir data_;
+  std::unique_ptr<Platform> platform_;
   std::unique_ptr<World> world_;
 };
 

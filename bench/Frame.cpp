@@ -1,0 +1,57 @@
+// Frame cost of a busy 1080 x 1920 screen drawn headless: updates plus the real drawing into the
+// offscreen target. The goal is a quarter of the 60 Hz budget (4 ms).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiComponents.h"
+
+namespace {
+
+using namespace Tavoro;
+
+struct Busy {
+  Platform platform;
+  std::unique_ptr<World> world;
+  explicit Busy(bool draw, int extraTiles) {
+    Log::Init({}, false);
+    PlatformConfig cfg;
+    cfg.headless = true;
+    cfg.width = 1080;
+    cfg.height = 1920;
+    platform.Init(cfg);
+    world = std::make_unique<World>(TAVORO_ASSETS_DIR);
+    world->LoadSceneNow("PlatformTest", false);
+    // More of a gameplay screen's load: a board of letter tiles with labels.
+    auto tile = std::make_shared<Prefab>();
+    tile->path = "bench";
+    tile->root = Json::parse(R"({"name": "T", "rect": {"size": [120, 126]}, "components": [
+        {"type": "Image", "sprite": "Image/ui/tile_letter", "imageType": "Sliced", "border": [40, 48, 40, 40]}],
+        "children": [{"name": "L", "rect": {"size": [120, 126]}, "components": [{"type": "Text", "text": "W", "fontSize": 72, "color": "#5A3A1A"}]}]})");
+    GameObject* canvas = world->FindByPath("Canvas");
+    for (int i = 0; i < extraTiles; ++i) {
+      GameObject* t = world->Instantiate(*tile, canvas);
+      t->transform().SetAnchoredPosition({-420.0f + (i % 8) * 120, -880.0f + (i / 8) * 130});
+    }
+    if (draw) world->afterFrame = [this] { platform.Frame(*world); };
+    for (int i = 0; i < 10; ++i) world->Step(1.0 / 60);
+  }
+};
+
+void BM_FrameUpdateAndDraw(benchmark::State& state) {
+  Busy busy(true, static_cast<int>(state.range(0)));
+  for (auto _ : state) busy.world->Step(1.0 / 60);
+  state.counters["drawCalls"] = busy.platform.renderer()->stats().drawCalls;
+  state.counters["triangles"] = busy.platform.renderer()->stats().triangles;
+}
+BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(24)->Unit(benchmark::kMillisecond);
+
+void BM_FrameUpdateOnly(benchmark::State& state) {
+  Busy busy(false, static_cast<int>(state.range(0)));
+  for (auto _ : state) busy.world->Step(1.0 / 60);
+}
+BENCHMARK(BM_FrameUpdateOnly)->Arg(24)->Unit(benchmark::kMillisecond);
+
+}  // namespace

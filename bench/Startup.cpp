@@ -1,0 +1,64 @@
+// Start-up time: from process start to the first drawn frame of the test scene (goal < 150 ms).
+// BM_ProcessToFirstFrame runs the real executable headless and reads the time it logs;
+// BM_InProcessFirstFrame measures the same steps inside this process (platform, world, scene,
+// first frame) without the cost of loading the program.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+using namespace Tavoro;
+
+std::filesystem::path Binary() {
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro";
+}
+
+void BM_ProcessToFirstFrame(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / "tavoro-bench-startup";
+  const std::string cmd = "SDL_AUDIODRIVER=dummy '" + Binary().string() + "' --headless --fixed-step --frames 1 --scene PlatformTest --assets '" +
+                          std::string(TAVORO_ASSETS_DIR) + "' --data-dir '" + data.string() + "' 2>&1";
+  double logged = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+      state.SkipWithError("cannot start tavoro");
+      return;
+    }
+    char line[1024];
+    while (fgets(line, sizeof line, p))
+      if (const char* at = std::strstr(line, "first frame at ")) {
+        logged += std::atof(at + 15);
+        ++runs;
+      }
+    pclose(p);
+  }
+  if (runs) state.counters["first_frame_ms"] = logged / runs;
+}
+BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_InProcessFirstFrame(benchmark::State& state) {
+  Log::Init({}, false);
+  for (auto _ : state) {
+    Platform platform;
+    PlatformConfig cfg;
+    cfg.headless = true;
+    platform.Init(cfg);
+    World world(TAVORO_ASSETS_DIR);
+    world.afterFrame = [&] { platform.Frame(world); };
+    world.LoadSceneNow("PlatformTest", false);
+    world.Step(1.0 / 60);
+  }
+}
+BENCHMARK(BM_InProcessFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include "engine/platform/App.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/AppHooks.h"
+#include "engine/ui/UiInput.h"
+
+namespace Tavoro {
+namespace {
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  const long a = std::strtol(s.substr(0, x).c_str(), &end, 10);
+  if (!end || *end || x == 0) return false;
+  const long b = std::strtol(s.substr(x + 1).c_str(), &end, 10);
+  if (!end || *end || x + 1 >= s.size()) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+bool ParseDate(const std::string& s, int& y, int& m, int& d) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  y = std::stoi(s.substr(0, 4));
+  m = std::stoi(s.substr(5, 2));
+  d = std::stoi(s.substr(8, 2));
+  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1970 || m < 1 || m > 12 || d < 1 || d > days[m - 1]) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return !(m == 2 && d == 29 && !leap);
+}
+
+std::filesystem::path DefaultAssets() {
+  if (const char* env = std::getenv("TAVORO_ASSETS"); env && *env) return env;
+  std::vector<std::filesystem::path> tries;
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path b = base;
+    SDL_free(base);
+    tries = {b / "assets", b / ".." / "assets", b / ".." / "share" / "tavoro" / "assets"};
+  }
+#ifdef TAVORO_SOURCE_DIR
+  tries.push_back(std::filesystem::path(TAVORO_SOURCE_DIR) / "assets");
+#endif
+  std::error_code ec;
+  for (auto& t : tries)
+    if (std::filesystem::is_directory(t / "Fonts", ec) || std::filesystem::is_directory(t / "Scenes", ec)) return t.lexically_normal();
+  return "assets";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (char* pref = SDL_GetPrefPath("Tavoro", "Tavoro")) {
+    std::filesystem::path p = pref;
+    SDL_free(pref);
+    return p;
+  }
+  return std::filesystem::current_path() / "tavoro-data";
+}
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+bool PrepareRun(const AppOptions& o, RunPlan& plan, std::string& error) {
+  if (!o.window.empty() && !ParseSize(o.window, plan.width, plan.height)) {
+    error = "--window wants WIDTHxHEIGHT in pixels (64..8192), e.g. 540x960; got \"" + o.window + "\"";
+    return false;
+  }
+  if (!o.date.empty() && !ParseDate(o.date, plan.year, plan.month, plan.day)) {
+    error = "--date wants a real date as YYYY-MM-DD; got \"" + o.date + "\"";
+    return false;
+  }
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      error = "--script: cannot read " + o.script;
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ParseScript(text.str(), plan.script, error)) {
+      error = o.script + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
+  RunPlan plan;
+  std::string error;
+  if (!PrepareRun(o, plan, error)) {
+    std::fprintf(stderr, "tavoro: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+  Log::Init(dataDir);
+  const std::filesystem::path assets = o.assets.empty() ? DefaultAssets() : std::filesystem::path(o.assets);
+  spdlog::info("Tavoro starting: assets {}, data {}", assets.string(), dataDir.string());
+
+  std::string scene = o.scene.empty() ? o.firstScene : o.scene;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(assets / "Scenes" / (scene + ".json"), ec)) {
+    if (o.scene.empty() && !o.fallbackScene.empty()) {
+      spdlog::warn("First scene {} does not exist yet; starting {}", scene, o.fallbackScene);
+      scene = o.fallbackScene;
+    } else {
+      spdlog::error("Scene {} not found in {}", scene, (assets / "Scenes").string());
+      std::fprintf(stderr, "tavoro: scene %s not found in %s\n", scene.c_str(), (assets / "Scenes").string().c_str());
+      return kExitFailure;
+    }
+  }
+
+  Platform platform;
+  PlatformConfig pc;
+  pc.headless = o.headless;
+  pc.width = plan.width;
+  pc.height = plan.height;
+  pc.dataDir = dataDir;
+  if (!platform.Init(pc)) return kExitFailure;
+
+  auto world = std::make_unique<World>(assets);
+  RegisterAudioClipLoader(world->resources());
+  if (o.hasSeed) {
+    world->Seed(o.seed);
+    std::srand(o.seed);
+  }
+  if (plan.year) LocalClock::Default().SetDate(plan.year, plan.month, plan.day);
+
+  bool firstFrame = true;
+  world->afterFrame = [&] {
+    platform.Frame(*world);
+    if (firstFrame) {
+      firstFrame = false;
+      spdlog::info("first frame at {} ms", static_cast<long>(MsSince(started)));
+    }
+  };
+  AppContext ctx{*world, dataDir, o.headless};
+  AppHooks::RunWorldCreated(ctx);
+  if (!world->LoadSceneNow(scene, false)) {
+    AppHooks::RunShutdown(ctx);
+    return kExitFailure;
+  }
+
+  std::unique_ptr<IFrameClock> clock;
+  if (o.fixedStep) clock = std::make_unique<FixedStepClock>(60.0);
+  else clock = std::make_unique<RealFrameClock>();
+
+  int exitCode = kExitOk;
+  size_t next = 0;
+  double waitUntil = -1;
+  long framesUntil = -1;
+  bool quit = false;
+  const auto frameBudget = std::chrono::microseconds(16667);
+  auto frameStart = std::chrono::steady_clock::now();
+  for (;;) {
+    if (!platform.PumpEvents(*world)) break;
+    // Script commands run between frames until one of them waits.
+    while (!quit && next < plan.script.size()) {
+      auto& t = world->time();
+      if (waitUntil >= 0 && t.unscaledTime < waitUntil - 1e-9) break;
+      if (framesUntil >= 0 && t.frameCount < framesUntil) break;
+      waitUntil = -1;
+      framesUntil = -1;
+      const ScriptCommand& c = plan.script[next++];
+      switch (c.kind) {
+        case ScriptCommand::Kind::Wait: waitUntil = t.unscaledTime + c.seconds; break;
+        case ScriptCommand::Kind::Frames: framesUntil = t.frameCount + c.frames; break;
+        case ScriptCommand::Kind::Tap: {
+          GameObject* node = world->FindByPath(c.text);
+          if (!node || !node->activeInHierarchy()) {
+            const char* why = node ? "is inactive" : "does not exist";
+            spdlog::error("Script line {}: tap {}: the node {}", c.line, c.text, why);
+            std::fprintf(stderr, "tavoro: script line %d: tap %s: the node %s\n", c.line, c.text.c_str(), why);
+            exitCode = kExitTapMissing;
+            quit = true;
+            break;
+          }
+          if (!UiInput::Tap(*world, UiInput::CanvasCenterOf(node))) spdlog::warn("Script line {}: tap {} reached no button", c.line, c.text);
+          break;
+        }
+        case ScriptCommand::Kind::TapXY:
+          if (!UiInput::Tap(*world, c.point)) spdlog::warn("Script line {}: tap at ({}, {}) reached no button", c.line, c.point.x, c.point.y);
+          break;
+        case ScriptCommand::Kind::Key: UiInput::Key(c.text); break;
+        case ScriptCommand::Kind::Type:
+          for (size_t i = 0; i < c.text.size();) {
+            const unsigned char ch = static_cast<unsigned char>(c.text[i]);
+            const size_t n = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC0 ? 2 : 1;
+            UiInput::TextInput(c.text.substr(i, n));
+            i += n;
+          }
+          break;
+        case ScriptCommand::Kind::Screenshot: platform.Screenshot(*world, c.text); break;
+        case ScriptCommand::Kind::Quit: quit = true; break;
+      }
+    }
+    if (quit) break;
+    const auto& t = world->time();
+    if (o.frames >= 0 && t.frameCount >= o.frames) break;
+    if (o.seconds >= 0 && t.unscaledTime >= o.seconds - 1e-9) break;
+    // A headless run with a script but no limit ends with its script.
+    if (o.headless && !plan.script.empty() && next >= plan.script.size() && waitUntil < 0 && framesUntil < 0 && o.frames < 0 && o.seconds < 0) break;
+
+    world->Step(clock->NextFrameSeconds());
+    if (!o.fixedStep) {
+      // Real time runs at 60 frames a second at most (a window without vsync, or headless).
+      std::this_thread::sleep_until(frameStart + frameBudget);
+      frameStart = std::chrono::steady_clock::now();
+    }
+  }
+
+  if (!o.screenshot.empty() && exitCode == kExitOk && !platform.Screenshot(*world, o.screenshot)) exitCode = kExitFailure;
+  spdlog::info("Tavoro stopping after {} frames, {:.2f} s", world->time().frameCount, world->time().unscaledTime);
+  AppHooks::RunShutdown(ctx);
+  world.reset();
+  platform.Shutdown();
+  return exitCode;
+}
+
+}  // namespace Tavoro

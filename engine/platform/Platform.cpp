@@ -1,0 +1,306 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/platform/Renderer.h"
+#include "engine/platform/SdlAudioDevice.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Device.h"
+#include "engine/ui/UiInput.h"
+
+namespace Tavoro {
+
+Platform::Platform() = default;
+Platform::~Platform() { Shutdown(); }
+
+bool Platform::ReadRememberedSize(const std::filesystem::path& dataDir, int& w, int& h) {
+  if (dataDir.empty()) return false;
+  std::ifstream in(dataDir / "window.json");
+  if (!in) return false;
+  try {
+    const auto j = nlohmann::json::parse(in);
+    const int rw = j.at("width").get<int>(), rh = j.at("height").get<int>();
+    if (rw < 100 || rh < 100 || rw > 16384 || rh > 16384) return false;
+    w = rw;
+    h = rh;
+    return true;
+  } catch (const std::exception&) {
+    spdlog::warn("Ignoring a broken window.json in {}", dataDir.string());
+    return false;
+  }
+}
+
+void Platform::RememberSize(const std::filesystem::path& dataDir, int w, int h) {
+  if (dataDir.empty()) return;
+  std::ofstream out(dataDir / "window.json");
+  out << nlohmann::json{{"width", w}, {"height", h}}.dump() << "\n";
+}
+
+bool Platform::Init(const PlatformConfig& config) {
+  config_ = config;
+  int w = config.width, h = config.height;
+  if ((w <= 0 || h <= 0) && !(!config.headless && ReadRememberedSize(config.dataDir, w, h))) {
+    w = config.headless ? 1080 : kDefaultWidth;
+    h = config.headless ? 1920 : kDefaultHeight;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  const Uint32 systems = config.headless ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_Init(systems) != 0) {
+    spdlog::error("SDL cannot start: {}", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (TTF_Init() != 0) spdlog::error("SDL_ttf cannot start: {}", TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+
+  if (config.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!sdlRenderer_) {
+      spdlog::error("Offscreen target {}x{} cannot be made: {}", w, h, SDL_GetError());
+      return false;
+    }
+    spdlog::info("Headless drawing into an offscreen {}x{} target", w, h);
+  } else {
+    window_ = SDL_CreateWindow("Tavoro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      spdlog::error("Window cannot be opened: {}", SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) {
+      spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+      spdlog::error("No renderer for the window: {}", SDL_GetError());
+      return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    spdlog::info("Window {}x{} opened ({} renderer, {} video)", w, h, info.name, SDL_GetCurrentVideoDriver());
+  }
+  UpdateViewport();
+
+  if (config.audio && !config.headless) {
+    audio_ = std::make_unique<SdlAudioDevice>();
+    if (audio_->Open()) IAudioDevice::Install(audio_.get());
+    else audio_.reset();
+  }
+  if (!audio_) spdlog::info("Sound is silent");
+  InstallDevice();
+  return true;
+}
+
+void Platform::InstallDevice() {
+  Device::Backend b;
+  b.vibrate = [this](int ms) { Vibrate(ms); };
+  b.openUrl = [this](const std::string& url) {
+    if (config_.headless) {
+      spdlog::info("Open URL {} (headless: not opened)", url);
+      return;
+    }
+    spdlog::info("Open URL {}", url);
+    if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("The URL cannot be opened: {}", SDL_GetError());
+  };
+  b.setSleepTimeout = [](int timeout) {
+    if (timeout == Device::kNeverSleep) {
+      SDL_DisableScreenSaver();
+      spdlog::info("Screen kept awake");
+    } else {
+      SDL_EnableScreenSaver();
+      spdlog::info("Screen may sleep");
+    }
+  };
+  Device::Install(std::move(b));
+}
+
+void Platform::Vibrate(int ms) {
+  if (!hapticTried_ && !config_.headless) {
+    hapticTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+      haptic_ = SDL_HapticOpen(0);
+      if (haptic_ && SDL_HapticRumbleInit(haptic_) != 0) {
+        SDL_HapticClose(haptic_);
+        haptic_ = nullptr;
+      }
+    }
+  }
+  if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(ms)) == 0) return;
+  spdlog::info("Vibrate {} ms (no haptic device)", ms);
+}
+
+void Platform::Shutdown() {
+  if (!sdlStarted_) return;
+  if (window_ && !fullscreen_ && !minimized_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    RememberSize(config_.dataDir, w, h);
+  }
+  if (IAudioDevice* d = &IAudioDevice::Current(); audio_ && d == audio_.get()) IAudioDevice::Install(nullptr);
+  audio_.reset();
+  Device::Reset();
+  renderer_.reset();
+  rendererWorld_ = nullptr;
+  if (haptic_) SDL_HapticClose(haptic_);
+  haptic_ = nullptr;
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  sdlRenderer_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+  sdlStarted_ = false;
+}
+
+void Platform::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+}
+
+bool Platform::audioOpen() const { return audio_ != nullptr; }
+
+void Platform::UpdateViewport() {
+  int w, h;
+  OutputSize(w, h);
+  viewport_ = Viewport::Fit(w, h);
+}
+
+Vec2 Platform::WindowToCanvas(float x, float y) const {
+  // Window events come in points; a high-DPI output has more pixels.
+  float sx = 1, sy = 1;
+  if (window_) {
+    int ww, wh, ow, oh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    OutputSize(ow, oh);
+    if (ww > 0 && wh > 0) {
+      sx = static_cast<float>(ow) / ww;
+      sy = static_cast<float>(oh) / wh;
+    }
+  }
+  return viewport_.PixelToCanvas({x * sx, y * sy});
+}
+
+void Platform::ToggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  UpdateViewport();
+}
+
+bool Platform::PumpEvents(World& world) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimized_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+          minimized_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateViewport();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          UiInput::PointerDown(world, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          UiInput::PointerUp(world, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP: {
+        int ow, oh;
+        OutputSize(ow, oh);
+        const Vec2 p = viewport_.PixelToCanvas({e.tfinger.x * ow, e.tfinger.y * oh});
+        if (e.type == SDL_FINGERDOWN) UiInput::PointerDown(world, p);
+        else UiInput::PointerUp(world, p);
+        break;
+      }
+      case SDL_KEYDOWN: {
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (!e.key.repeat) ToggleFullscreen();
+          break;
+        }
+        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
+        const char* name = SDL_GetKeyName(e.key.keysym.sym);
+        if (name && *name) UiInput::Key(name);
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // One character at a time (UTF-8 sequences stay whole).
+        const std::string text = e.text.text;
+        for (size_t i = 0; i < text.size();) {
+          size_t n = 1;
+          const unsigned char c = static_cast<unsigned char>(text[i]);
+          if (c >= 0xF0) n = 4;
+          else if (c >= 0xE0) n = 3;
+          else if (c >= 0xC0) n = 2;
+          UiInput::TextInput(text.substr(i, n));
+          i += n;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void Platform::Draw(World& world) {
+  if (!sdlRenderer_) return;
+  if (!renderer_ || rendererWorld_ != &world) {
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_, world.resources());
+    rendererWorld_ = &world;
+  }
+  UpdateViewport();
+  renderer_->Draw(world, viewport_);
+}
+
+void Platform::Frame(World& world) {
+  if (minimized_) return;
+  Draw(world);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+bool Platform::Screenshot(World& world, const std::filesystem::path& file) {
+  if (!sdlRenderer_) return false;
+  Draw(world);
+  int w, h;
+  OutputSize(w, h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+  }
+  if (!ok) spdlog::error("Screenshot {} cannot be written: {}", file.string(), SDL_GetError());
+  else spdlog::info("Screenshot {}", file.string());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+uint32_t Platform::PixelAt(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
+  return row[x];
+}
+
+}  // namespace Tavoro

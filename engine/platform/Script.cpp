@@ -1,0 +1,88 @@
+#include "engine/platform/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace Tavoro {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const auto b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+bool Number(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+  out.clear();
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const auto sp = line.find_first_of(" \t");
+    const std::string word = line.substr(0, sp);
+    const std::string rest = sp == std::string::npos ? std::string() : Trim(line.substr(sp));
+    ScriptCommand c;
+    c.line = lineNo;
+    auto fail = [&](const std::string& why) {
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": \"" + line + "\"";
+      return false;
+    };
+    double v = 0;
+    if (word == "wait") {
+      if (!Number(rest, v) || v < 0) return fail("wait needs a number of seconds");
+      c.kind = ScriptCommand::Kind::Wait;
+      c.seconds = v;
+    } else if (word == "frames") {
+      if (!Number(rest, v) || v < 0 || v != std::floor(v)) return fail("frames needs a whole number");
+      c.kind = ScriptCommand::Kind::Frames;
+      c.frames = static_cast<long>(v);
+    } else if (word == "tap") {
+      if (rest.empty()) return fail("tap needs a node path");
+      c.kind = ScriptCommand::Kind::Tap;
+      c.text = rest;
+    } else if (word == "tap-xy") {
+      std::istringstream args(rest);
+      std::string xs, ys, extra;
+      args >> xs >> ys >> extra;
+      double x, y;
+      if (!Number(xs, x) || !Number(ys, y) || !extra.empty()) return fail("tap-xy needs two numbers (canvas units)");
+      c.kind = ScriptCommand::Kind::TapXY;
+      c.point = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (word == "key") {
+      if (rest.empty()) return fail("key needs a key name");
+      c.kind = ScriptCommand::Kind::Key;
+      c.text = rest;
+    } else if (word == "type") {
+      if (rest.empty()) return fail("type needs text");
+      c.kind = ScriptCommand::Kind::Type;
+      c.text = rest;
+    } else if (word == "screenshot") {
+      if (rest.empty()) return fail("screenshot needs a file");
+      c.kind = ScriptCommand::Kind::Screenshot;
+      c.text = rest;
+    } else if (word == "quit") {
+      if (!rest.empty()) return fail("quit takes no argument");
+      c.kind = ScriptCommand::Kind::Quit;
+    } else {
+      return fail("unknown command \"" + word + "\"");
+    }
+    out.push_back(std::move(c));
+  }
+  return true;
+}
+
+}  // namespace Tavoro

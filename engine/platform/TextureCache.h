@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Tavoro {
+
+struct PictureTextures;
+
+// A picture's texture as drawn: PNGs once at their natural size, SVGs rasterised near the size
+// they are shown at (in quarter-octave steps, so a growing tween does not rasterise every frame).
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  bool opaque = false;  // no transparent pixel: can be copied without blending
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+
+  // `scale`: wanted texture pixels per picture pixel. None for a picture that cannot be decoded
+  // (logged once, with its path).
+  SpriteTexture Get(Sprite& sprite, float scale);
+  // The step an SVG shown at `scale` is rasterised at (>= scale, within a quarter octave).
+  static float BucketScale(float scale);
+  int rasterisedCount() const { return rasterised_; }
+  // Marks a new frame (sizes asked for in two frames running get exact textures).
+  void BeginFrame() { ++frame_; }
+
+  // While deferring, a missing texture is only noted (Get returns none); ResolvePending then
+  // decodes every noted picture at once on worker threads, so a new screen full of large SVGs
+  // costs the slowest picture rather than their sum.
+  void SetDeferMisses(bool defer) { defer_ = defer; }
+  size_t pendingCount() const { return pending_.size(); }
+  void ResolvePending();
+
+ private:
+  struct Request {
+    Sprite* sprite;
+    int key, width, height;
+  };
+  static bool IsOpaque(SDL_Surface* surface);
+  static SDL_Surface* Decode(const Sprite& sprite, int width, int height);
+  SpriteTexture Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
+  SDL_Renderer* renderer_;
+  // Textures die with the renderer: entries kept on pictures check this before freeing.
+  std::shared_ptr<int> alive_;
+  int rasterised_ = 0;
+  bool defer_ = false;
+  long frame_ = 0;
+  std::vector<Request> pending_;
+};
+
+}  // namespace Tavoro

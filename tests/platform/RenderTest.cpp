@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/Renderer.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiInput.h"
+#include "tests/support/Harness.h"
+
+namespace Tavoro {
+namespace {
+
+using Test::Harness;
+
+// A small scene drawn into a 108 x 192 offscreen target: one canvas unit is a tenth of a pixel,
+// so canvas point (x, y) is pixel (54 + x / 10, 96 - y / 10).
+struct Drawn {
+  Test::TempDir dir;
+  std::unique_ptr<Harness> h;
+  explicit Drawn(const std::string& canvasChildren) {
+    std::filesystem::create_directories(dir.path() / "Scenes");
+    std::filesystem::create_directories(dir.path() / "Image");
+    std::filesystem::copy(Harness::DefaultAssets() / "Fonts", dir.path() / "Fonts", std::filesystem::copy_options::recursive);
+    std::ofstream(dir.path() / "Image/broken.png") << "not a picture at all, just some text";
+    std::ofstream(dir.path() / "Scenes/S.json") << R"({"roots": [
+        {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
+        {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [)" + canvasChildren + "]}]}";
+    h = std::make_unique<Harness>(dir.path());
+    h->UsePlatform(108, 192);
+    h->Load("S");
+    h->Frames(1);
+  }
+  uint32_t At(float x, float y) const { return h->Pixel(static_cast<int>(54 + x / 10), static_cast<int>(96 - y / 10)) & 0xFFFFFF; }
+};
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlack = 0x000000;
+
+TEST(Drawing, SolidImagesMasksAndFills) {
+  Drawn d(R"(
+    {"name": "Left", "rect": {"pos": [-300, 600], "size": [200, 200]}, "components": [{"type": "Image", "color": "#ff0000"}]},
+    {"name": "Mask", "rect": {"pos": [0, 0], "size": [200, 200]}, "components": [{"type": "RectMask"}], "children": [
+       {"name": "Big", "rect": {"size": [800, 800]}, "components": [{"type": "Image", "color": "#00ff00"}]}]},
+    {"name": "Half", "rect": {"pos": [0, -600], "size": [400, 200]},
+     "components": [{"type": "Image", "color": "#ff0000", "imageType": "Filled", "fillAmount": 0.5}]},
+    {"name": "Off", "active": false, "rect": {"pos": [300, 600], "size": [200, 200]}, "components": [{"type": "Image", "color": "#00ff00"}]})");
+  EXPECT_EQ(d.At(-300, 600), kRed);
+  EXPECT_EQ(d.At(300, 600), kBlack) << "inactive nodes are not drawn";
+  EXPECT_EQ(d.At(0, 0), kGreen);
+  EXPECT_EQ(d.At(0, 250), kBlack) << "the mask clips its child";
+  EXPECT_EQ(d.At(-150, -600), kRed);
+  EXPECT_EQ(d.At(150, -600), kBlack) << "a half fill covers only the left half";
+}
+
+TEST(Drawing, ChildrenDrawOverParentsAndLaterSiblingsOverEarlierOnes) {
+  Drawn d(R"(
+    {"name": "A", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "color": "#ff0000"}], "children": [
+       {"name": "Child", "rect": {"pos": [-100, 0], "size": [100, 100]}, "components": [{"type": "Image", "color": "#00ff00"}]}]},
+    {"name": "B", "rect": {"pos": [150, 0], "size": [100, 100]}, "components": [{"type": "Image", "color": "#0000ff"}]})");
+  EXPECT_EQ(d.At(-100, 0), kGreen);
+  EXPECT_EQ(d.At(150, 0), 0x0000FFu);
+  EXPECT_EQ(d.At(50, 0), kRed);
+}
+
+TEST(Drawing, PressedAndDisabledButtonsLookDifferent) {
+  Drawn d(R"(
+    {"name": "Btn", "rect": {"size": [600, 600]}, "components": [{"type": "Image", "color": "#ffffff"},
+       {"type": "Button", "pressedColor": "#ff0000", "disabledColor": "#00ff00", "pressedScale": 0.5}]})");
+  EXPECT_EQ(d.At(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(d.At(250, 250), 0xFFFFFFu);
+  UiInput::PointerDown(d.h->world(), {0, 0});
+  d.h->Frames(1);
+  EXPECT_EQ(d.At(0, 0), kRed);
+  EXPECT_EQ(d.At(250, 250), kBlack) << "a held button shrinks";
+  UiInput::PointerUp(d.h->world(), {0, 0});
+  d.h->Find("Canvas/Btn")->GetComponent<Button>()->interactable = false;
+  d.h->Frames(1);
+  EXPECT_EQ(d.At(0, 0), kGreen);
+}
+
+TEST(Drawing, BrokenAndMissingPicturesAndFontsAreLoggedAndPlayGoesOn) {
+  Drawn d(R"(
+    {"name": "Broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/broken"}]},
+    {"name": "Missing", "rect": {"pos": [0, 600], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/nothing"}]},
+    {"name": "NoFont", "rect": {"pos": [0, -600], "size": [800, 200]}, "components": [{"type": "Text", "text": "Hi", "font": "Fonts/Nope", "color": "#ffffff"}]})");
+  EXPECT_TRUE(d.h->Logged("Image/broken"));
+  EXPECT_TRUE(d.h->Logged("Image/nothing"));
+  EXPECT_TRUE(d.h->Logged("Font not found: Fonts/Nope"));
+  // The label falls back to the bundled font and is still drawn.
+  bool anyLit = false;
+  for (int x = -400; x < 400; x += 10)
+    for (int y = -700; y < -500; y += 10) anyLit |= d.At(static_cast<float>(x), static_cast<float>(y)) != kBlack;
+  EXPECT_TRUE(anyLit);
+}
+
+TEST(Labels, ShrinkToFitFindsTheLargestSizeThatFits) {
+  Harness h;
+  h.UsePlatform(108, 192);
+  auto node = GameObject::Create("L", true);
+  auto* t = node->AddComponent<Text>();
+  h.world().Attach(node, nullptr);
+  h.Frames(1);
+  ASSERT_NE(h.platform()->renderer(), nullptr);
+  TextRenderer& tr = h.platform()->renderer()->text();
+  t->text = "A rather long sentence for a small box";
+  t->fontSize = 80;
+  t->minSize = 10;
+  for (bool wrap : {false, true}) {
+    t->wrap = wrap;
+    const Vec2 box{300, wrap ? 120.0f : 60.0f};
+    const int size = tr.FitSize(*t, box);
+    EXPECT_LT(size, 80) << wrap;
+    EXPECT_GE(size, 10) << wrap;
+    const TextLayout fits = tr.Layout(*t, static_cast<float>(size), box.x, 1);
+    EXPECT_LE(fits.width, box.x + 0.5f);
+    EXPECT_LE(fits.height, box.y + 0.5f);
+    const TextLayout bigger = tr.Layout(*t, static_cast<float>(size + 1), box.x, 1);
+    EXPECT_TRUE(bigger.width > box.x + 0.5f || bigger.height > box.y + 0.5f) << wrap;
+  }
+  t->text = "Hi";
+  EXPECT_EQ(tr.FitSize(*t, {300, 120}), 80) << "text that fits keeps its size";
+  t->text = "An impossible amount of text for such a tiny box, even at the smallest size";
+  EXPECT_EQ(tr.FitSize(*t, {20, 10}), 10) << "never below the minimum";
+}
+
+TEST(Textures, SvgStepsCoverTheShownSizeWithinAQuarterOctave) {
+  for (float s : {0.1f, 0.33f, 0.5f, 0.9f, 1.0f, 1.3f, 2.0f, 3.7f}) {
+    const float b = TextureCache::BucketScale(s);
+    EXPECT_GE(b, s * 0.999f) << s;
+    EXPECT_LT(b, s * 1.19f) << s;
+  }
+  EXPECT_FLOAT_EQ(TextureCache::BucketScale(1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(TextureCache::BucketScale(0.5f), 0.5f);
+}
+
+}  // namespace
+}  // namespace Tavoro
