@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "engine/ui/AppHooks.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/DesktopAdsBehaviour.h"
+#include "services/autoplay/AutoPlayer.h"
+
 namespace Tavoro {
 
 void DeclareOptions(CLI::App& app, AppOptions& o) {
@@ -18,6 +23,32 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
   app.add_option("--scene", o.scene, std::string("The first scene (default: ") + kFirstScene + ")");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   app.add_option("--script", o.script, "Run the commands of FILE (wait, frames, tap, tap-xy, key, type, screenshot, quit)");
+
+  // The desktop stand-in for rewarded videos: how it behaves in this run.
+  app.add_option_function<std::string>(
+         "--ads",
+         [](const std::string& text) {
+           DesktopAdsBehaviour b;
+           if (!ParseDesktopAdsBehaviour(text, b)) throw CLI::ValidationError("--ads", "expected ready, notready, watched, skipped or fail");
+           AdsManager::SetDesktopBehaviour(b);
+         },
+         "Rewarded videos: ready, notready, watched, skipped or fail")
+      ->type_name("MODE");
+  // Plays that many levels as a player would, then ends the run once the next level is on screen.
+  app.add_option_function<int>(
+         "--autoplay",
+         [&o](const int& levels) {
+           AppHooks::OnWorldCreated("autoplay", [levels](AppContext&) { AutoPlayer::Start(levels); });
+           auto doneFrames = std::make_shared<long>(-1);
+           o.stopWhen = [doneFrames] {
+             if (!AutoPlayer::Finished()) return false;
+             // Two seconds more let the next level's screen come in behind the transition.
+             return ++*doneFrames >= 120;
+           };
+         },
+         "Play N levels by itself, then exit")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
 }
 
 }  // namespace Tavoro

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#include <sys/resource.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <fstream>
@@ -104,6 +107,19 @@ bool PrepareRun(const AppOptions& o, RunPlan& plan, std::string& error) {
   return true;
 }
 
+namespace {
+// The run's frame-time distribution and peak memory, for long runs and their reports.
+void LogRunFigures(std::vector<double> frameMs) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  if (frameMs.empty()) return;
+  std::sort(frameMs.begin(), frameMs.end());
+  auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };
+  spdlog::info("Frame times over {} frames: median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.2f} ms; peak memory {} MB",
+               frameMs.size(), at(0.5), at(0.99), frameMs.back(), usage.ru_maxrss / 1024);
+}
+}  // namespace
+
 int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   RunPlan plan;
   std::string error;
@@ -165,6 +181,7 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   else clock = std::make_unique<RealFrameClock>();
 
   int exitCode = kExitOk;
+  std::vector<double> frameMs;  // wall time of each frame's update and draw
   size_t next = 0;
   double waitUntil = -1;
   long framesUntil = -1;
@@ -217,10 +234,13 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
     const auto& t = world->time();
     if (o.frames >= 0 && t.frameCount >= o.frames) break;
     if (o.seconds >= 0 && t.unscaledTime >= o.seconds - 1e-9) break;
+    if (o.stopWhen && o.stopWhen()) break;
     // A headless run with a script but no limit ends with its script.
     if (o.headless && !plan.script.empty() && next >= plan.script.size() && waitUntil < 0 && framesUntil < 0 && o.frames < 0 && o.seconds < 0) break;
 
+    const auto stepStart = std::chrono::steady_clock::now();
     world->Step(clock->NextFrameSeconds());
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
     if (!o.fixedStep) {
       // Real time runs at 60 frames a second at most (a window without vsync, or headless).
       std::this_thread::sleep_until(frameStart + frameBudget);
@@ -230,6 +250,7 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
 
   if (!o.screenshot.empty() && exitCode == kExitOk && !platform.Screenshot(*world, o.screenshot)) exitCode = kExitFailure;
   spdlog::info("Tavoro stopping after {} frames, {:.2f} s", world->time().frameCount, world->time().unscaledTime);
+  LogRunFigures(frameMs);
   AppHooks::RunShutdown(ctx);
   world.reset();
   platform.Shutdown();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct AppOptions {
   std::string fallbackScene;
   std::string screenshot;
   std::string script;
+  // Ends the run when it holds (checked between frames): a game module's own end, such as an
+  // autoplay that has played its levels.
+  std::function<bool()> stopWhen;
 };
 
 // What the options mean once checked: sizes, date and script commands.

@@ -76,6 +76,11 @@ class Resources {
   }
   bool Exists(const std::string& path) const;
 
+  // Drops the cached copy of one resource, so the next load reads its file again.
+  template <class T>
+  void Forget(const std::string& path) {
+    cache_.erase({std::type_index(typeid(T)), path});
+  }
   // Drops every cached resource that nothing else holds; returns how many were released.
   size_t UnloadUnused();
   size_t CachedCount() const { return cache_.size(); }

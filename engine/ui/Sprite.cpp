@@ -5,17 +5,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <cctype>
 
 #include "engine/resources/Resources.h"
 
 namespace Tavoro {
 
 namespace {
-float SvgLength(const std::string& head, const char* attr) {
-  std::regex re(std::string("\\b") + attr + "\\s*=\\s*\"([0-9.]+)");
-  std::smatch m;
-  if (std::regex_search(head, m, re)) return std::strtof(m[1].str().c_str(), nullptr);
+// The number after `attr="` in the root element, 0 when absent. Pictures are read on every screen
+// change, so this stays a plain scan rather than a regular expression.
+float SvgAttribute(const std::string& head, const std::string& attr) {
+  for (size_t at = head.find(attr); at != std::string::npos; at = head.find(attr, at + 1)) {
+    const bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(head[at - 1]));
+    size_t p = at + attr.size();
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (!wordStart || p >= head.size() || head[p] != '=') continue;
+    ++p;
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (p < head.size() && (head[p] == '"' || head[p] == '\'')) ++p;
+    return std::strtof(head.c_str() + p, nullptr);
+  }
   return 0;
 }
 }  // namespace
@@ -37,13 +46,21 @@ bool ReadPictureSize(const std::vector<char>& bytes, bool svg, int& width, int& 
   if (start == std::string::npos) return false;
   const auto end = text.find('>', start);
   const std::string head = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  float w = SvgLength(head, "width"), h = SvgLength(head, "height");
+  float w = SvgAttribute(head, "width"), h = SvgAttribute(head, "height");
   if (w <= 0 || h <= 0) {
-    std::smatch m;
-    std::regex vb("viewBox\\s*=\\s*\"\\s*[-0-9.]+[ ,]+[-0-9.]+[ ,]+([0-9.]+)[ ,]+([0-9.]+)");
-    if (std::regex_search(head, m, vb)) {
-      w = std::strtof(m[1].str().c_str(), nullptr);
-      h = std::strtof(m[2].str().c_str(), nullptr);
+    // viewBox="min-x min-y width height"
+    if (auto at = head.find("viewBox"); at != std::string::npos) {
+      const char* p = head.c_str() + head.find_first_of("\"'", at) + 1;
+      float box[4] = {0, 0, 0, 0};
+      for (float& v : box) {
+        char* end = nullptr;
+        v = std::strtof(p, &end);
+        if (end == p) break;
+        p = end;
+        while (*p == ',' || std::isspace(static_cast<unsigned char>(*p))) ++p;
+      }
+      w = box[2];
+      h = box[3];
     }
   }
   width = static_cast<int>(w + 0.5f);

@@ -54,8 +54,13 @@ int main(int argc, char** argv) {
             Tavoro::Sfx::WriteWav(wav, clip.samples, Tavoro::Sfx::kSampleRate);
             if (!wavOnly) {
                 std::filesystem::path ogg = std::filesystem::path(outDir) / (clip.name + ".ogg");
-                std::string cmd = "oggenc --quiet -q " + std::to_string(quality) + " -o " + Quote(ogg.string()) + " " +
-                                  Quote(wav.string());
+                // A stream serial derived from the name (oggenc picks a random one otherwise) keeps
+                // a rebuilt clip byte for byte the same as the committed one.
+                unsigned serial = 2166136261u;  // FNV-1a: the same on every machine
+                for (unsigned char ch : clip.name) serial = (serial ^ ch) * 16777619u;
+                serial &= 0x7fffffffu;
+                std::string cmd = "oggenc --quiet --serial " + std::to_string(serial) + " -q " + std::to_string(quality) +
+                                  " -o " + Quote(ogg.string()) + " " + Quote(wav.string());
                 if (std::system(cmd.c_str()) != 0) {
                     spdlog::error("{}: oggenc failed", path);
                     return 2;
