@@ -412,8 +412,12 @@ void GameplayManager::SetAnimBg() {
   message.hasAnim = hasAnim;
   message.chapterID = chapterData ? chapterData->GetChapterIndexBy(currentLevel) : -1;
   message.nameAnim = data.nameAnimBg;
+  // Until a story object is on screen to play the background scene, the board keeps its
+  // picture background instead of a dimmed empty stage.
+  const bool storyListens = MessageBus::Default().SubscriberCount<AnimStoryMessage>() > 0;
   MessageBus::Default().Publish(message);
-  if (gameplayUI) gameplayUI->SetBgAAnim(hasAnim);
+  if (hasAnim && !storyListens) spdlog::warn("No story object plays background \"{}\"; the board keeps its picture", data.nameAnimBg);
+  if (gameplayUI) gameplayUI->SetBgAAnim(hasAnim && storyListens);
 }
 
 void GameplayManager::ShufflePositionPickLetter() {

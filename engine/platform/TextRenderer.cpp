@@ -184,7 +184,9 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
           SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
           if (!glyphs) continue;
           // Runs of different sizes share the line's baseline.
-          const float baseline = y + line.ascent - TTF_FontAscent(f) - (pass == 0 ? outline : 0);
+          // An outlined face reports its ascent with the outline included, which lines the
+          // outline up with the plain glyphs drawn on top of it.
+          const float baseline = y + line.ascent - TTF_FontAscent(f);
           const SDL_Color tint = pass == 0 ? ToSdl(label.outlineColor) : ToSdl(run.color);
           Composite(canvas, glyphs, static_cast<int>(std::lround(lx + piece.x - (pass == 0 ? outline : 0))), static_cast<int>(std::lround(baseline)), tint);
           SDL_FreeSurface(glyphs);

@@ -1,5 +1,7 @@
 #include "services/autoplay/AutoPlayer.h"
 
+#include "data/GameData.h"
+
 #include <algorithm>
 #include <map>
 #include <random>
@@ -82,6 +84,12 @@ void AutoPlayer::PlanWord(GameplayManager& board) {
   std::uniform_int_distribution<int> roll(0, 9);
   const int r = roll(rng);
   word_ = board.mainWord;
+  // A guided step walks the key word; a player following the hand tries nothing else.
+  const bool guided = GameData::Instance().Tutorials().isPlayingTut();
+  if (guided) {
+    ++wordsTried_;
+    return;
+  }
   if (wordsTried_ < 2 && r < 3) {
     // An extra word of the level that the pool can still spell.
     std::vector<std::string> extras;
@@ -153,7 +161,8 @@ void AutoPlayer::Update() {
   }
 
   auto* board = world.FindObjectOfType<GameplayManager>();
-  if (!board || board->mainWord.empty() || board->isAnimating || keyWordDone_) return;
+  // A player starts once the board has come in (and a guided step, if any, has begun).
+  if (!board || board->mainWord.empty() || !board->BoardReady() || board->isAnimating || keyWordDone_) return;
   const int id = static_cast<int>(reinterpret_cast<uintptr_t>(board) & 0x7fffffff);
   if (plannedFor_ != id) {
     plannedFor_ = id;

@@ -244,8 +244,8 @@ struct Parser {
             }
             std::string key = w.substr(0, eq);
             std::string raw = w.substr(eq + 1);
-            auto spec = keys.find(key);
-            if (spec == keys.end()) {
+            auto known = keys.find(key);
+            if (known == keys.end()) {
                 Fail(file, line, "unknown key '" + key + "' for " + what);
             }
             if (params.count(key)) {
@@ -256,7 +256,7 @@ struct Parser {
             }
             Value v;
             v.raw = raw;
-            const KeySpec& ks = spec->second;
+            const KeySpec& ks = known->second;
             try {
                 switch (ks.type) {
                     case KeyType::Text: break;
