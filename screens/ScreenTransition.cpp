@@ -49,7 +49,18 @@ ScreenTransition* ScreenTransition::Singleton() {
   return instance_;
 }
 
+void ScreenTransition::CompleteStart() {
+  spdlog::debug("Screen transition: uncovered");
+  completeStart = true;
+}
+
+void ScreenTransition::CompleteEnd() {
+  spdlog::debug("Screen transition: covered");
+  completeEnd = true;
+}
+
 void ScreenTransition::PlayAnimOutScreen() {
+  spdlog::debug("Screen transition: cover");
   completeEnd = false;
   if (!transitionAnim) transitionAnim = GetComponent<Animator>();
   if (!transitionAnim) {
@@ -62,6 +73,7 @@ void ScreenTransition::PlayAnimOutScreen() {
 }
 
 void ScreenTransition::PlayAnimInScreen() {
+  spdlog::debug("Screen transition: uncover");
   completeStart = false;
   if (!transitionAnim) transitionAnim = GetComponent<Animator>();
   if (!transitionAnim) {

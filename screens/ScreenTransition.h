@@ -46,8 +46,8 @@ class ScreenTransition : public Component {
   Routine StartAnimTransitionPreload(Loader cb, Action cbAfterDone, Action cbAfterDone2);
 
   // Animation events of the clips.
-  void CompleteStart() { completeStart = true; }
-  void CompleteEnd() { completeEnd = true; }
+  void CompleteStart();
+  void CompleteEnd();
   // Start covering / uncovering.
   void PlayAnimOutScreen();
   void PlayAnimInScreen();

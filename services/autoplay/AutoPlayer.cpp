@@ -130,7 +130,8 @@ void AutoPlayer::Update() {
     if (b && b->gameObject()->activeInHierarchy()) {
       // Let the bar finish before leaving, as a player watching it would.
       if (win->gameObject()->GetComponentsInChildren<Slider>().empty() || cooldown_ < -2.5f) {
-        if (TapButton(b) || (b->Click(), true)) {
+        // Only a tap that reaches the button counts: while the screen is covered it does not.
+        if (TapButton(b)) {
           ++levelsWon_;
           spdlog::info("Autoplay: level won ({} of {})", levelsWon_, levels_);
           cooldown_ = 1.0f;
@@ -153,8 +154,7 @@ void AutoPlayer::Update() {
       const float d = (c.x - handX_) * (c.x - handX_) + (c.y - handY_) * (c.y - handY_);
       if (d < best) best = d, nearest = b;
     }
-    if (nearest) {
-      nearest->Click();
+    if (nearest && TapButton(nearest)) {
       cooldown_ = tapInterval * 2;
       return;
     }
