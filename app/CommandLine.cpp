@@ -34,6 +34,20 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
          },
          "Rewarded videos: ready, notready, watched, skipped or fail")
       ->type_name("MODE");
+  // Authoring: one skeleton on a plain stage ("Skeletons/girl", or its file under the assets folder).
+  app.add_option_function<std::string>(
+         "--view-skeleton",
+         [&o](const std::string& file) {
+           std::string path = file;
+           if (auto at = path.find("Skeletons/"); at != std::string::npos) path = path.substr(at);
+           if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) path.resize(path.size() - 5);
+           ViewerSettings().file = path;
+           o.scene = kSkeletonViewerScene;
+         },
+         "Show the skeleton FILE (with --animation and --skin) on a plain stage")
+      ->type_name("FILE");
+  app.add_option("--animation", ViewerSettings().animation, "With --view-skeleton: the animation to play")->type_name("NAME");
+  app.add_option("--skin", ViewerSettings().skin, "With --view-skeleton: the skin to wear")->type_name("NAME");
   // Plays that many levels as a player would, then ends the run once the next level is on screen.
   app.add_option_function<int>(
          "--autoplay",
