@@ -111,6 +111,7 @@ void WinPopup::OnRagePoint(RagePointConfig v) {
   // the remainder before the outer pass goes on.
   const float percent = rage->PercentRage();
   if (previousRagePoint < v.currentRagePoint) {
+    if (percent >= 1) chestDue_ = true;
     const int reached = v.currentRagePoint;
     World::Current().scheduler().When([this] { return doneAds; }, lifetime(), [this, percent, reached] {
       doneAds = false;
@@ -143,6 +144,7 @@ void WinPopup::OnMedal(const MedalJson& m) {
 
 void WinPopup::OpenChest() {
   hasAnimOpenChest = true;
+  chestDue_ = false;
   if (Plays(skeletonViewChest)) {
     if (chestPicture) chestPicture->gameObject()->SetActive(false);
     chestListener_.Dispose();

@@ -76,11 +76,14 @@ class WinPopup : public PopupBase {
   void OnMedal(const MedalJson& m);
   void OpenChest();
   void ChestOpened();
-  bool Blocked() const { return hasAnimOpenChest || leaving_; }
+  // Leaving is held back from the moment a win fills the bar until its chest has paid, so the
+  // reward of a full bar is never lost to an early tap.
+  bool Blocked() const { return hasAnimOpenChest || chestDue_ || leaving_; }
 
   std::function<void()> show_;
   bool doneAds = false;
   bool leaving_ = false;
+  bool chestDue_ = false;
   int lastEntrance_ = -1;
   Subscription disposable2;
   Subscription medalSubscription_;

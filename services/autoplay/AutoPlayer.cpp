@@ -130,8 +130,11 @@ void AutoPlayer::Update() {
     if (b && b->gameObject()->activeInHierarchy()) {
       // Let the bar finish before leaving, as a player watching it would.
       if (win->gameObject()->GetComponentsInChildren<Slider>().empty() || cooldown_ < -2.5f) {
-        // Only a tap that reaches the button counts: while the screen is covered it does not.
-        if (TapButton(b)) {
+        // A level counts once Next has really moved the profile on: a tap while the screen is
+        // covered, or while the chest still owes its reward, changes nothing.
+        auto& level = GameData::Instance().CurrentLevelPlay();
+        const int before = level.Value();
+        if (TapButton(b) && level.Value() > before) {
           ++levelsWon_;
           spdlog::info("Autoplay: level won ({} of {})", levelsWon_, levels_);
           cooldown_ = 1.0f;

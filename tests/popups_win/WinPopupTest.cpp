@@ -56,6 +56,8 @@ TEST(WinPopupRage, ReachingExactlyTheThresholdJumpsToZeroFillsUpAndOpensTheChest
   const float mid = win->rangeSlider->value();
   EXPECT_GT(mid, 0.05f);
   EXPECT_LT(mid, 0.6f) << "eased in: slow start";
+  win->ClickNext();
+  EXPECT_TRUE(next.got.empty()) << "a tap while the bar fills toward the chest would lose its reward";
   f.h->Seconds(1.1);
   EXPECT_NEAR(win->rangeSlider->value(), 1.0f, 1e-4);
   EXPECT_TRUE(win->hasAnimOpenChest);
