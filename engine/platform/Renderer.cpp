@@ -135,6 +135,12 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), 0, 0};
   src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
+  // A copy whose size differs from its source by less than a pixel is drawn unscaled on whole
+  // pixels: the software blitter's scaling path costs several times its plain one.
+  SDL_FRect snapped = dst;
+  if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f && std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f) {
+    snapped = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
+  }
   // Modulation and blending each cost the software blitter dearly: use them only when needed.
   const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
   if (tinted) {
@@ -143,8 +149,8 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   }
   const bool copyOpaque = batchOpaque_ && color.a == 255;
   if (copyOpaque) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
-  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, batchTexture_, &src, &dst);
-  else SDL_RenderCopyExF(renderer_, batchTexture_, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, batchTexture_, &src, &snapped);
+  else SDL_RenderCopyExF(renderer_, batchTexture_, &src, &snapped, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   if (copyOpaque) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
   if (tinted) {
     SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
