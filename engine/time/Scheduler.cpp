@@ -29,7 +29,8 @@ struct Scheduler::Task {
 };
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+// Worker tasks are short; letting one outlive the world would let it run during teardown.
+Scheduler::~Scheduler() { queue_->WaitIdle(); }
 
 Lifetime Scheduler::Forever() {
   static std::shared_ptr<const int> forever = std::make_shared<const int>(0);
