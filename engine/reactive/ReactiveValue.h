@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reactive/Subject.h"
 #include "engine/reactive/Subscription.h"
 
 namespace Tavoro {
@@ -49,48 +50,23 @@ class ReactiveValue {
   }
 
   Subscription Subscribe(Observer fn) {
-    const int id = ++core_->nextId;
-    core_->observers.push_back({id, std::make_shared<Observer>(std::move(fn))});
-    auto observer = core_->observers.back().fn;
+    auto observer = std::make_shared<Observer>(std::move(fn));
+    auto sub = core_->changes.Subscribe([observer](const T& v) { (*observer)(v); });
     (*observer)(core_->value);
-    std::weak_ptr<Core> weak = core_;
-    return Subscription([weak, id] {
-      if (auto c = weak.lock()) {
-        auto& obs = c->observers;
-        for (auto it = obs.begin(); it != obs.end(); ++it)
-          if (it->id == id) {
-            obs.erase(it);
-            break;
-          }
-      }
-    });
+    return sub;
   }
-  size_t ObserverCount() const { return core_->observers.size(); }
+  size_t ObserverCount() const { return core_->changes.ObserverCount(); }
 
  private:
-  struct Entry {
-    int id;
-    std::shared_ptr<Observer> fn;
-  };
   struct Core {
     T value{};
     Equality equal;
-    std::vector<Entry> observers;
-    int nextId = 0;
+    Subject<T> changes;
   };
   void Notify() {
-    // A snapshot keeps delivery safe when an observer subscribes or disposes while being notified.
-    auto snapshot = core_->observers;
+    // Held while delivering: an observer may drop the last other owner of this value.
     auto keep = core_;
-    for (auto& e : snapshot) {
-      bool stillThere = false;
-      for (auto& cur : keep->observers)
-        if (cur.id == e.id) {
-          stillThere = true;
-          break;
-        }
-      if (stillThere) (*e.fn)(keep->value);
-    }
+    keep->changes.OnNext(keep->value);
   }
   std::shared_ptr<Core> core_;
 };
