@@ -44,17 +44,16 @@ void SoundManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-std::shared_ptr<AudioClip> SoundManager::getSoundClipByName(const std::string& name) {
+namespace {
+std::shared_ptr<AudioClip> FindClip(const std::string& name, const char* kind) {
   auto clip = LoadAudioClip("Sounds/" + name);
-  if (!clip) spdlog::error("Dont Find SOUND Clip With Name = {}", name);
+  if (!clip) spdlog::error("Dont Find {} Clip With Name = {}", kind, name);
   return clip;
 }
+}  // namespace
 
-std::shared_ptr<AudioClip> SoundManager::getMusicClipByName(const std::string& name) {
-  auto clip = LoadAudioClip("Sounds/" + name);
-  if (!clip) spdlog::error("Dont Find MUSIC Clip With Name = {}", name);
-  return clip;
-}
+std::shared_ptr<AudioClip> SoundManager::getSoundClipByName(const std::string& name) { return FindClip(name, "SOUND"); }
+std::shared_ptr<AudioClip> SoundManager::getMusicClipByName(const std::string& name) { return FindClip(name, "MUSIC"); }
 
 void SoundManager::MuteMusic(bool mute) {
   if (musicSource) musicSource->SetMute(mute);

@@ -124,10 +124,7 @@ void World::ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ct
   Vec3 v;
   if (node.contains("position")) {
     if (DecodeVec3(node["position"], v)) {
-      if (t.isRect())
-        t.SetLocalPosition(v);
-      else
-        t.SetLocalPosition(v);
+      t.SetLocalPosition(v);
     } else {
       ctx.Error("bad position");
     }
@@ -165,7 +162,7 @@ void World::ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ct
   }
 }
 
-GameObject::Ptr World::BuildNode(const Json& node, LoadContext& ctx, GameObject* parent, const std::string& path, int depth) {
+GameObject::Ptr World::BuildNode(const Json& node, LoadContext& ctx, const std::string& path, int depth) {
   if (!node.is_object()) {
     ctx.Error("a node that is not an object");
     return nullptr;
@@ -190,7 +187,7 @@ GameObject::Ptr World::BuildNode(const Json& node, LoadContext& ctx, GameObject*
       // The template resolves its own references within itself.
       LoadContext inner;
       inner.file = prefab->path;
-      obj = BuildNode(prefab->root, inner, nullptr, "", depth + 1);
+      obj = BuildNode(prefab->root, inner, "", depth + 1);
       if (obj) {
         inner.root = obj.get();
         for (auto& d : inner.deferred) d();
@@ -210,7 +207,7 @@ GameObject::Ptr World::BuildNode(const Json& node, LoadContext& ctx, GameObject*
       ctx.Error("\"children\" is not a list");
     } else {
       for (const auto& ch : node["children"]) {
-        auto child = BuildNode(ch, ctx, obj.get(), myPath, depth + 1);
+        auto child = BuildNode(ch, ctx, myPath, depth + 1);
         if (!child) continue;
         child->parent_ = obj.get();
         obj->children_.push_back(std::move(child));
@@ -234,7 +231,6 @@ GameObject::Ptr World::BuildNode(const Json& node, LoadContext& ctx, GameObject*
     }
   }
   ctx.nodePath = savedPath;
-  (void)parent;
   return obj;
 }
 

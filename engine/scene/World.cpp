@@ -10,7 +10,6 @@
 namespace Tavoro {
 namespace {
 World* g_current = nullptr;
-constexpr int kMaxTemplateDepth = 32;
 const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
@@ -173,7 +172,7 @@ Scene* World::BuildScene(const std::string& name, const Prefab& file, bool addit
       auto rootCtx = std::make_unique<LoadContext>();
       rootCtx->file = file.path;
       rootCtx->sceneRoots = &rootList;
-      auto obj = BuildNode((*roots)[i], *rootCtx, nullptr, "", 0);
+      auto obj = BuildNode((*roots)[i], *rootCtx, "", 0);
       if (!obj) continue;
       rootCtx->root = obj.get();
       rootList.push_back(obj.get());
@@ -250,10 +249,9 @@ GameObject* World::Attach(GameObject::Ptr obj, GameObject* parent, Scene* scene)
   return raw;
 }
 
-GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent, bool worldPositionStays) {
+GameObject* World::Instantiate(const Prefab& prefab, GameObject* parent) {
   auto obj = Build(prefab.root, prefab.path);
   if (!obj) return nullptr;
-  (void)worldPositionStays;
   return Attach(std::move(obj), parent);
 }
 
@@ -266,7 +264,7 @@ GameObject* World::Instantiate(const std::string& prefabPath, GameObject* parent
 GameObject::Ptr World::Build(const Json& node, const std::string& file) {
   LoadContext ctx;
   ctx.file = file;
-  auto obj = BuildNode(node, ctx, nullptr, "", 0);
+  auto obj = BuildNode(node, ctx, "", 0);
   if (!obj) return nullptr;
   ctx.root = obj.get();
   for (auto& d : ctx.deferred) d();

@@ -61,7 +61,7 @@ class World {
 
   // Objects.
   // Makes a copy of a template under `parent` (nullptr: a root of the active scene) and runs its lifecycle.
-  GameObject* Instantiate(const Prefab& prefab, GameObject* parent, bool worldPositionStays = false);
+  GameObject* Instantiate(const Prefab& prefab, GameObject* parent);
   GameObject* Instantiate(const std::string& prefabPath, GameObject* parent);
   // Builds a node tree from template JSON without lifecycle (attach it, then call Activate).
   GameObject::Ptr Build(const Json& node, const std::string& file);
@@ -113,7 +113,7 @@ class World {
   void ProcessSceneRequests();
   void DestroyScene(Scene* scene);
   Scene* BuildScene(const std::string& name, const Prefab& file, bool additive);
-  GameObject::Ptr BuildNode(const Json& node, LoadContext& ctx, GameObject* parent, const std::string& path, int depth);
+  GameObject::Ptr BuildNode(const Json& node, LoadContext& ctx, const std::string& path, int depth);
   void ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ctx);
   void ApplyComponent(GameObject& obj, const Json& comp, LoadContext& ctx);
   void DestroyNow(GameObject* obj);
