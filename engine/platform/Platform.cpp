@@ -10,6 +10,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/SdlRenderDevice.h"
+#include "engine/platform/SoftRenderDevice.h"
 #include "engine/platform/SdlAudioDevice.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Device.h"
@@ -62,13 +64,14 @@ bool Platform::Init(const PlatformConfig& config) {
   IMG_Init(IMG_INIT_PNG);
 
   if (config.headless) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdlRenderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!sdlRenderer_) {
-      spdlog::error("Offscreen target {}x{} cannot be made: {}", w, h, SDL_GetError());
+    if (w > 16384 || h > 16384) {
+      spdlog::error("Offscreen target {}x{} cannot be made: too large", w, h);
       return false;
     }
-    spdlog::info("Headless drawing into an offscreen {}x{} target", w, h);
+    auto soft = std::make_unique<SoftRenderDevice>(w, h, config.drawThreads);
+    soft_ = soft.get();
+    spdlog::info("Headless drawing into an offscreen {}x{} target ({} painting threads)", w, h, soft->threads());
+    device_ = std::move(soft);
   } else {
     window_ = SDL_CreateWindow("Tavoro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -77,18 +80,19 @@ bool Platform::Init(const PlatformConfig& config) {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) {
+    SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) {
       spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!sdlRenderer_) {
+    if (!sdl) {
       spdlog::error("No renderer for the window: {}", SDL_GetError());
       return false;
     }
     SDL_RendererInfo info;
-    SDL_GetRendererInfo(sdlRenderer_, &info);
+    SDL_GetRendererInfo(sdl, &info);
     spdlog::info("Window {}x{} opened ({} renderer, {} video)", w, h, info.name, SDL_GetCurrentVideoDriver());
+    device_ = std::make_unique<SdlRenderDevice>(sdl);
   }
   UpdateViewport();
 
@@ -154,10 +158,8 @@ void Platform::Shutdown() {
   rendererWorld_ = nullptr;
   if (haptic_) SDL_HapticClose(haptic_);
   haptic_ = nullptr;
-  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-  sdlRenderer_ = nullptr;
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
+  device_.reset();
+  soft_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   TTF_Quit();
@@ -168,7 +170,7 @@ void Platform::Shutdown() {
 
 void Platform::OutputSize(int& w, int& h) const {
   w = h = 0;
-  if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  if (device_) device_->OutputSize(w, h);
 }
 
 bool Platform::audioOpen() const { return audio_ != nullptr; }
@@ -263,9 +265,10 @@ bool Platform::PumpEvents(World& world) {
 }
 
 void Platform::Draw(World& world) {
-  if (!sdlRenderer_) return;
+  if (!device_) return;
   if (!renderer_ || rendererWorld_ != &world) {
-    renderer_ = std::make_unique<Renderer>(sdlRenderer_, world.resources());
+    renderer_.reset();
+    renderer_ = std::make_unique<Renderer>(*device_, world.resources());
     rendererWorld_ = &world;
   }
   UpdateViewport();
@@ -273,19 +276,19 @@ void Platform::Draw(World& world) {
 }
 
 void Platform::Frame(World& world) {
-  if (minimized_) return;
+  if (minimized_ || !device_) return;
   Draw(world);
-  SDL_RenderPresent(sdlRenderer_);
+  device_->Present();
 }
 
 bool Platform::Screenshot(World& world, const std::filesystem::path& file) {
-  if (!sdlRenderer_) return false;
+  if (!device_) return false;
   Draw(world);
   int w, h;
   OutputSize(w, h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  bool ok = device_->ReadPixels(static_cast<uint32_t*>(shot->pixels), shot->pitch);
   if (ok) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -298,9 +301,7 @@ bool Platform::Screenshot(World& world, const std::filesystem::path& file) {
 }
 
 uint32_t Platform::PixelAt(int x, int y) const {
-  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch);
-  return row[x];
+  return soft_ ? soft_->PixelAt(x, y) : 0;
 }
 
 }  // namespace Tavoro

@@ -7,14 +7,14 @@
 #include "engine/platform/ScreenFit.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 struct _SDL_Haptic;
 
 namespace Tavoro {
 
 class World;
 class Renderer;
+class RenderDevice;
+class SoftRenderDevice;
 class SdlAudioDevice;
 
 struct PlatformConfig {
@@ -27,6 +27,8 @@ struct PlatformConfig {
   std::filesystem::path dataDir;
   // Open a real audio device (headless runs stay silent).
   bool audio = true;
+  // Headless painting threads (0: one per core, at most 8).
+  int drawThreads = 0;
 };
 
 // The desktop platform on SDL2: a portrait, resizable, high-DPI window (or an offscreen target),
@@ -49,7 +51,7 @@ class Platform {
   void Frame(World& world);
   // Draws the world's current state and writes it as a PNG; false on failure (logged).
   bool Screenshot(World& world, const std::filesystem::path& file);
-  // Reads one pixel of the last drawing (offscreen only; 0 otherwise) as 0xAARRGGBB.
+  // Reads one pixel of the last drawing (headless only; 0 otherwise) as 0xAARRGGBB.
   uint32_t PixelAt(int x, int y) const;
 
   void ToggleFullscreen();
@@ -76,8 +78,8 @@ class Platform {
 
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<RenderDevice> device_;
+  SoftRenderDevice* soft_ = nullptr;  // the device, when headless
   std::unique_ptr<Renderer> renderer_;
   World* rendererWorld_ = nullptr;
   std::unique_ptr<SdlAudioDevice> audio_;

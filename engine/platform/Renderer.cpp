@@ -49,10 +49,7 @@ Rect FitAspect(Rect r, float aspect) {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, Resources& resources)
-    : renderer_(renderer), textures_(renderer), text_(renderer, resources) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
+Renderer::Renderer(RenderDevice& device, Resources& resources) : device_(device), textures_(device), text_(device, resources) {}
 Renderer::~Renderer() = default;
 
 SDL_Color Renderer::ToSdl(Color c) {
@@ -65,7 +62,7 @@ float Renderer::PixelScale(const Affine2D& m) {
   return std::max(s.x, s.y);
 }
 
-void Renderer::Use(SDL_Texture* texture, int width, int height, bool opaque) {
+void Renderer::Use(DeviceTexture* texture, int width, int height, bool opaque) {
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;
   batchOpaque_ = opaque;
@@ -77,12 +74,12 @@ void Renderer::SetClip(const SDL_Rect& clip) {
   if (SDL_RectEquals(&clip, &clip_)) return;
   Flush();
   clip_ = clip;
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  device_.SetClip(&clip_);
 }
 
 void Renderer::Flush() {
   if (indices_.empty()) return;
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+  device_.Geometry(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>(indices_.size() / 3);
   vertices_.clear();
@@ -123,8 +120,7 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   Flush();
   ++stats_.drawCalls;
   if (!batchTexture_) {
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    device_.FillRect(dst, color);
     return true;
   }
   int flip = SDL_FLIP_NONE;
@@ -136,26 +132,13 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
   // A copy whose size differs from its source by less than a pixel is drawn unscaled on whole
-  // pixels: the software blitter's scaling path costs several times its plain one.
+  // pixels: sharper, and a plain copy costs a software target far less than a scaled one.
   SDL_FRect snapped = dst;
   if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f && std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f) {
     snapped = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   }
-  // Modulation and blending each cost the software blitter dearly: use them only when needed.
-  const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
-  if (tinted) {
-    SDL_SetTextureColorMod(batchTexture_, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(batchTexture_, color.a);
-  }
-  const bool copyOpaque = batchOpaque_ && color.a == 255;
-  if (copyOpaque) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
-  if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, batchTexture_, &src, &snapped);
-  else SDL_RenderCopyExF(renderer_, batchTexture_, &src, &snapped, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  if (copyOpaque) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
-  if (tinted) {
-    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(batchTexture_, 255);
-  }
+  // Opaque pictures at full alpha are copied without blending.
+  device_.Copy(batchTexture_, src, snapped, static_cast<SDL_RendererFlip>(flip), color, !(batchOpaque_ && color.a == 255));
   return true;
 }
 
@@ -165,10 +148,12 @@ void Renderer::Draw(World& world, const Viewport& viewport) {
   // Pictures new to this frame are decoded together, then the frame is drawn again with them.
   textures_.BeginFrame();
   textures_.SetDeferMisses(true);
+  const auto start = std::chrono::steady_clock::now();
   DrawScene(world);
   textures_.SetDeferMisses(false);
   if (textures_.pendingCount() > 0) {
     const auto t0 = std::chrono::steady_clock::now();
+    spdlog::debug("First pass {:.1f} ms", std::chrono::duration<double, std::milli>(t0 - start).count());
     const size_t n = textures_.pendingCount();
     textures_.ResolvePending();
     const auto t1 = std::chrono::steady_clock::now();
@@ -177,6 +162,10 @@ void Renderer::Draw(World& world, const Viewport& viewport) {
     spdlog::debug("Decoded {} pictures in {:.1f} ms, drew in {:.1f} ms", n, std::chrono::duration<double, std::milli>(t1 - t0).count(),
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
   }
+  const auto paint = std::chrono::steady_clock::now();
+  device_.Finish();
+  if (stats_.drawCalls > 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(20))
+    spdlog::debug("Slow frame: painted in {:.1f} ms", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paint).count());
   text_.EndFrame();
 }
 
@@ -184,17 +173,17 @@ void Renderer::DrawScene(World& world) {
   batchTexture_ = nullptr;
   vertices_.clear();
   indices_.clear();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  const SDL_Color bars = ToSdl(kLetterbox);
-  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-  SDL_RenderClear(renderer_);
+  device_.SetClip(nullptr);
+  SDL_Color bars = ToSdl(kLetterbox);
+  bars.a = 255;
+  device_.Clear(bars);
 
   clip_ = {viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  device_.SetClip(&clip_);
   Camera* cam = Camera::main();
-  const SDL_Color sky = ToSdl(cam ? cam->backgroundColor : kDefaultSky);
-  SDL_SetRenderDrawColor(renderer_, sky.r, sky.g, sky.b, 255);
-  SDL_RenderFillRect(renderer_, &clip_);
+  SDL_Color sky = ToSdl(cam ? cam->backgroundColor : kDefaultSky);
+  sky.a = 255;
+  device_.FillRect({static_cast<float>(clip_.x), static_cast<float>(clip_.y), static_cast<float>(clip_.w), static_cast<float>(clip_.h)}, sky);
 
   DrawWorldPass(world);
   for (Canvas* c : CanvasesInDrawOrder(world)) {
@@ -203,7 +192,7 @@ void Renderer::DrawScene(World& world) {
     DrawCanvas(*c->gameObject());
   }
   Flush();
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  device_.SetClip(nullptr);
 }
 
 // ----- world space -----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/RenderDevice.h"
 #include "engine/platform/ScreenFit.h"
 #include "engine/platform/TextRenderer.h"
 #include "engine/platform/TextureCache.h"
@@ -21,12 +22,12 @@ class Text;
 class SpriteRenderer;
 class IMeshProvider;
 
-// Draws a world into an SDL renderer: first the world-space objects through the main camera
+// Draws a world through a render device: first the world-space objects through the main camera
 // (by sorting order, then hierarchy), then every screen-space canvas in draw order (hierarchy
 // order, masks clip their subtree). Consecutive triangles of one texture go out in one call.
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, Resources& resources);
+  Renderer(RenderDevice& device, Resources& resources);
   ~Renderer();
 
   void Draw(World& world, const Viewport& viewport);
@@ -53,7 +54,7 @@ class Renderer {
   void DrawSpriteRenderer(SpriteRenderer& sr, const Affine2D& m);
 
   // Geometry batching.
-  void Use(SDL_Texture* texture, int width = 1, int height = 1, bool opaque = false);
+  void Use(DeviceTexture* texture, int width = 1, int height = 1, bool opaque = false);
   void Use(const SpriteTexture& t) { Use(t.texture, t.width, t.height, t.opaque); }
   void SetClip(const SDL_Rect& clip);
   void Flush();
@@ -65,13 +66,13 @@ class Renderer {
   static SDL_Color ToSdl(Color c);
   static float PixelScale(const Affine2D& m);
 
-  SDL_Renderer* renderer_;
+  RenderDevice& device_;
   TextureCache textures_;
   TextRenderer text_;
   Viewport viewport_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  SDL_Texture* batchTexture_ = nullptr;
+  DeviceTexture* batchTexture_ = nullptr;
   int batchWidth_ = 1, batchHeight_ = 1;
   bool batchOpaque_ = false;
   SDL_Rect clip_{0, 0, 0, 0};

@@ -5,7 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
+#include "engine/platform/RenderDevice.h"
 #include "engine/resources/Resources.h"
 
 namespace Tavoro {
@@ -57,13 +60,13 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, SDL_Color tin
 
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, Resources& resources) : renderer_(renderer), resources_(resources) {
+TextRenderer::TextRenderer(RenderDevice& device, Resources& resources) : device_(device), resources_(resources) {
   if (!TTF_WasInit() && TTF_Init() != 0) spdlog::error("Labels cannot be drawn: {}", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
   for (auto& [k, c] : labels_)
-    if (c.tex.texture) SDL_DestroyTexture(c.tex.texture);
+    if (c.tex.texture) device_.DestroyTexture(c.tex.texture);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -88,7 +91,14 @@ TTF_Font* TextRenderer::Font(const std::string& path, int pixelSize, int style, 
   TTF_Font* font = nullptr;
   const auto file = FontFile(path);
   if (!file.empty()) {
-    font = TTF_OpenFont(file.string().c_str(), pixelSize);
+    // Faces read from memory: opened from the file, FreeType's small reads cost a system call each.
+    auto& bytes = fontBytes_[file.string()];
+    if (bytes.empty()) {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!bytes.empty()) font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+    else TTF_SetError("cannot read the file");
     if (!font) {
       if (missingFonts_.insert(path + "#open").second) spdlog::error("Broken font {}: {}", file.string(), TTF_GetError());
     } else {
@@ -195,8 +205,7 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
       }
     }
     SDL_UnlockSurface(canvas);
-    result.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (result.texture) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    result.texture = device_.CreateTexture(canvas);
     result.width = w;
     result.height = h;
     SDL_FreeSurface(canvas);
@@ -210,7 +219,7 @@ void TextRenderer::EndFrame(int keepFrames) {
   const long limit = keepFrames;
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (frame_ - it->second.lastUsed > limit) {
-      if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+      if (it->second.tex.texture) device_.DestroyTexture(it->second.tex.texture);
       it = labels_.erase(it);
     } else {
       ++it;

@@ -10,18 +10,18 @@
 #include "engine/platform/RichText.h"
 #include "engine/ui/UiComponents.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace Tavoro {
 
 class Resources;
+class RenderDevice;
+struct DeviceTexture;
 
 // A label drawn into a texture: the block of lines, in pixels.
 struct LabelTexture {
-  SDL_Texture* texture = nullptr;
+  DeviceTexture* texture = nullptr;
   int width = 0, height = 0;
   // The label's colour is applied when drawing (false: the colours are baked into the texture).
   bool tintable = true;
@@ -31,7 +31,7 @@ struct LabelTexture {
 // Textures are cached by everything that changes their pixels and dropped when unused for a while.
 class TextRenderer {
  public:
-  TextRenderer(SDL_Renderer* renderer, Resources& resources);
+  TextRenderer(RenderDevice& device, Resources& resources);
   ~TextRenderer();
 
   // `pixelsPerUnit`: canvas units to pixels; `boxSize`: the label's rectangle in canvas units.
@@ -52,10 +52,11 @@ class TextRenderer {
     LabelTexture tex;
     long lastUsed = 0;
   };
-  SDL_Renderer* renderer_;
+  RenderDevice& device_;
   Resources& resources_;
   std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
   std::map<std::string, std::filesystem::path> fontFiles_;
+  std::map<std::string, std::string> fontBytes_;  // outlives every face opened from it
   std::set<std::string> missingFonts_;
   std::unordered_map<std::string, Cached> labels_;
   long frame_ = 0;

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include "engine/platform/RenderDevice.h"
+
 #include <cmath>
 #include <atomic>
 #include <map>
@@ -12,7 +14,7 @@
 namespace Tavoro {
 
 struct PictureEntry {
-  SDL_Texture* texture = nullptr;
+  DeviceTexture* texture = nullptr;
   int width = 0, height = 0;
   bool opaque = false;
 };
@@ -20,15 +22,19 @@ struct PictureEntry {
 // Lives on Sprite::platformData.
 struct PictureTextures {
   std::weak_ptr<int> owner;
+  RenderDevice* device = nullptr;
   std::map<int, PictureEntry> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
   int seenWidth = 0;   // the width asked for in the last frame that drew this picture
   long seenFrame = -1;
   bool stable = false;  // this frame asks for the same width as the one before
   bool broken = false;
-  ~PictureTextures() {
-    if (owner.expired()) return;
+  void Release() {
     for (auto& [k, e] : bySize)
-      if (e.texture) SDL_DestroyTexture(e.texture);
+      if (e.texture) device->DestroyTexture(e.texture);
+    bySize.clear();
+  }
+  ~PictureTextures() {
+    if (!owner.expired()) Release();
   }
 };
 
@@ -36,8 +42,14 @@ namespace {
 constexpr int kMaxTextureSide = 4096;
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer), alive_(std::make_shared<int>(0)) {}
-TextureCache::~TextureCache() = default;
+TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
+TextureCache::~TextureCache() {
+  for (auto& weak : made_)
+    if (auto data = weak.lock()) {
+      data->Release();
+      data->owner.reset();
+    }
+}
 
 float TextureCache::BucketScale(float scale) {
   const int bucket = std::clamp(static_cast<int>(std::ceil(std::log2(std::max(scale, 1e-3f)) * 4 - 1e-3f)), -24, 12);
@@ -49,7 +61,9 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
   if (!data || data->owner.lock() != alive_) {
     data = std::make_shared<PictureTextures>();
     data->owner = alive_;
+    data->device = &device_;
     sprite.platformData = data;
+    made_.push_back(data);
   }
   if (data->broken) return {};
   int key = 0;
@@ -108,32 +122,21 @@ SDL_Surface* TextureCache::Decode(const Sprite& sprite, int w, int h) {
   return surface;
 }
 
-bool TextureCache::IsOpaque(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xFF) return false;
-  }
-  return true;
-}
-
 SpriteTexture TextureCache::Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface) {
   if (!surface) {
     spdlog::error("Broken picture {}: {}", sprite.path, IMG_GetError());
     data.broken = true;
     return {};
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  PictureEntry e{tex, surface->w, surface->h, IsOpaque(surface)};
+  DeviceTexture* tex = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!tex) {
     spdlog::error("Picture {} cannot become a texture: {}", sprite.path, SDL_GetError());
     data.broken = true;
     return {};
   }
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   ++rasterised_;
+  const PictureEntry e{tex, tex->width, tex->height, tex->opaque};
   data.bySize[key] = e;
   return {e.texture, e.width, e.height, e.opaque};
 }

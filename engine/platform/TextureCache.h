@@ -5,18 +5,18 @@
 
 #include "engine/ui/Sprite.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace Tavoro {
 
 struct PictureTextures;
+struct DeviceTexture;
+class RenderDevice;
 
 // A picture's texture as drawn: PNGs once at their natural size, SVGs rasterised near the size
 // they are shown at (in quarter-octave steps, so a growing tween does not rasterise every frame).
 struct SpriteTexture {
-  SDL_Texture* texture = nullptr;
+  DeviceTexture* texture = nullptr;
   int width = 0;
   int height = 0;
   bool opaque = false;  // no transparent pixel: can be copied without blending
@@ -24,7 +24,7 @@ struct SpriteTexture {
 
 class TextureCache {
  public:
-  explicit TextureCache(SDL_Renderer* renderer);
+  explicit TextureCache(RenderDevice& device);
   ~TextureCache();
 
   // `scale`: wanted texture pixels per picture pixel. None for a picture that cannot be decoded
@@ -48,12 +48,13 @@ class TextureCache {
     Sprite* sprite;
     int key, width, height;
   };
-  static bool IsOpaque(SDL_Surface* surface);
   static SDL_Surface* Decode(const Sprite& sprite, int width, int height);
   SpriteTexture Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
-  SDL_Renderer* renderer_;
-  // Textures die with the renderer: entries kept on pictures check this before freeing.
+  RenderDevice& device_;
+  // Entries kept on pictures free their textures only while this cache lives; the cache frees
+  // the rest when it goes.
   std::shared_ptr<int> alive_;
+  std::vector<std::weak_ptr<PictureTextures>> made_;
   int rasterised_ = 0;
   bool defer_ = false;
   long frame_ = 0;

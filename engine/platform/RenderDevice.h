@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace Tavoro {
+
+// A picture uploaded to a device; each device keeps its own kind behind this.
+struct DeviceTexture {
+  int width = 0;
+  int height = 0;
+  bool opaque = false;  // no transparent pixel: can be copied without blending
+  virtual ~DeviceTexture() = default;
+};
+
+// What the renderer draws with: a window's SDL renderer, or our own compositor for headless
+// runs (SDL's software renderer is far too slow for a full-screen game at 1080 x 1920).
+// Coordinates are output pixels; colours are straight (not premultiplied) RGBA.
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+
+  // `surface` holds straight-alpha ARGB8888 pixels. Null (with SDL's error set) on failure.
+  // Textures live until destroyed or until the device goes away.
+  virtual DeviceTexture* CreateTexture(SDL_Surface* surface) = 0;
+  virtual void DestroyTexture(DeviceTexture* texture) = 0;
+
+  virtual void Clear(SDL_Color color) = 0;
+  // Null: the whole output.
+  virtual void SetClip(const SDL_Rect* clip) = 0;
+  // A blended rectangle of one colour.
+  virtual void FillRect(const SDL_FRect& rect, SDL_Color color) = 0;
+  // A rectangle of a texture, tinted by `mod`; `blend` false copies the pixels as they are.
+  virtual void Copy(DeviceTexture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, SDL_Color mod,
+                    bool blend) = 0;
+  // Blended triangles; texture coordinates are 0..1 across the texture, colours tint it.
+  virtual void Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;
+  // Everything asked for since the last call is on the output once this returns.
+  virtual void Finish() {}
+  virtual void Present() = 0;
+  // The output's pixels as ARGB8888 (after Finish); false on failure.
+  virtual bool ReadPixels(uint32_t* pixels, int pitch) = 0;
+  virtual void OutputSize(int& width, int& height) const = 0;
+};
+
+}  // namespace Tavoro

@@ -1,0 +1,524 @@
+#include "engine/platform/SoftRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Tavoro {
+
+struct SoftRenderDevice::Texture final : DeviceTexture {
+  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height
+};
+
+struct SoftRenderDevice::Command {
+  enum Kind : uint8_t { kFill, kCopy, kTriangles };
+  Kind kind = kFill;
+  bool blend = true;
+  bool covers = false;  // every pixel of `box` ends up opaque whatever was under it
+  SDL_Rect box{};       // the output pixels it may change (within the clip and the output)
+  uint32_t color = 0;   // fill: premultiplied colour; copy: straight ARGB tint
+  const Texture* texture = nullptr;
+  // Copy: texel coordinate of a pixel's centre is u0 + x * du (v likewise); the source rectangle
+  // bounds every sample, so a nine-slice piece never reads its neighbour.
+  double u0 = 0, du = 1, v0 = 0, dv = 1;
+  SDL_Rect src{};
+  bool exact = false;  // one texel per pixel on whole-pixel offsets
+  // Triangles.
+  size_t firstTriangle = 0, triangleCount = 0;
+};
+
+struct SoftRenderDevice::Triangle {
+  float ea[3], eb[3], ec[3];  // edge functions, >= 0 inside
+  bool edgeIncludes[3];       // horizontal edges: whether a centre exactly on them is inside
+  // Planes: value at pixel centre (x + 0.5, y + 0.5) is base + dx * x + dy * y.
+  float u[3], v[3];           // texel units, already shifted for bilinear sampling
+  float col[4][3];            // a, r, g, b (0..255)
+  bool flat = false;          // one tint for the whole triangle
+  uint32_t flatTint = 0xFFFFFFFF;
+  SDL_Rect box{};
+};
+
+namespace {
+
+constexpr int kBandRows = 48;
+
+inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// All four channels times f / 255, two lanes at a time.
+inline uint32_t Scale(uint32_t p, uint32_t f) {
+  uint32_t rb = (p & 0x00FF00FFu) * f + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((p >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Premultiplied source over destination.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+  const uint32_t a = src >> 24;
+  if (a == 255) return src;
+  if (a == 0) return dst;
+  return src + Scale(dst, 255 - a);
+}
+
+// A straight-alpha tint as premultiplied factors: alpha, and colour times alpha.
+struct Tint {
+  uint32_t a = 255, r = 255, g = 255, b = 255;
+  bool identity = true;
+  bool uniform = true;  // r == g == b == a: one Scale does it
+  static Tint Of(uint32_t argb) {
+    Tint t;
+    t.a = argb >> 24;
+    t.r = Div255(((argb >> 16) & 255) * t.a);
+    t.g = Div255(((argb >> 8) & 255) * t.a);
+    t.b = Div255((argb & 255) * t.a);
+    t.identity = argb == 0xFFFFFFFFu;
+    t.uniform = t.r == t.a && t.g == t.a && t.b == t.a;
+    return t;
+  }
+  uint32_t Apply(uint32_t p) const {
+    if (identity) return p;
+    if (uniform) return Scale(p, a);
+    return (Div255((p >> 24) * a) << 24) | (Div255(((p >> 16) & 255) * r) << 16) | (Div255(((p >> 8) & 255) * g) << 8) | Div255((p & 255) * b);
+  }
+};
+
+inline uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  return (a << 24) | (Div255(((p >> 16) & 255) * a) << 16) | (Div255(((p >> 8) & 255) * a) << 8) | Div255((p & 255) * a);
+}
+
+inline uint32_t Unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255 || a == 0) return a == 0 ? 0 : p;
+  auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+}
+
+inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
+  const uint32_t nf = 256 - f;
+  const uint32_t rb = (((p & 0x00FF00FFu) * nf + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  const uint32_t ag = (((p >> 8) & 0x00FF00FFu) * nf + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
+// rectangle [x0, x1] x [y0, y1] of texels.
+inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int x0, int x1, int y0, int y1) {
+  int xa = u >> 16, ya = v >> 16;
+  uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+  if (xa < x0) { xa = x0; fx = 0; }
+  if (ya < y0) { ya = y0; fy = 0; }
+  if (xa >= x1) { xa = x1; fx = 0; }
+  if (ya >= y1) { ya = y1; fy = 0; }
+  const int xb = fx ? xa + 1 : xa, yb = fy ? ya + 1 : ya;
+  const uint32_t* r0 = px + static_cast<ptrdiff_t>(ya) * stride;
+  const uint32_t* r1 = px + static_cast<ptrdiff_t>(yb) * stride;
+  const uint32_t top = fx ? Lerp(r0[xa], r0[xb], fx) : r0[xa];
+  if (!fy) return top;
+  const uint32_t bottom = fx ? Lerp(r1[xa], r1[xb], fx) : r1[xa];
+  return Lerp(top, bottom, fy);
+}
+
+// 16.16 texel coordinates; far-off values (wild texture coordinates) are held where they cannot overflow.
+inline int32_t Fixed(float texel) { return static_cast<int32_t>(std::clamp(texel, -16384.0f, 16384.0f) * 65536.0f); }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+  return r;
+}
+
+uint32_t Argb(SDL_Color c) { return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+// Pixels whose centres fall in [from, from + size).
+void CentreSpan(double from, double size, int& first, int& end) {
+  first = static_cast<int>(std::ceil(from - 0.5));
+  end = static_cast<int>(std::ceil(from + size - 0.5));
+}
+
+}  // namespace
+
+SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), target_(static_cast<size_t>(width_) * height_, 0xFF000000u),
+      clip_{0, 0, width_, height_} {
+  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  // A small target is one band: waking helpers would cost more than they save.
+  threads = std::min(threads, (height_ + kBandRows - 1) / kBandRows);
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+SoftRenderDevice::~SoftRenderDevice() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (auto& w : workers_) w.join();
+  for (Texture* t : textures_) delete t;
+  for (Texture* t : graveyard_) delete t;
+}
+
+DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  auto* t = new Texture;
+  t->width = argb->w;
+  t->height = argb->h;
+  t->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+  bool opaque = true;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
+    uint32_t* out = t->pixels.data() + static_cast<size_t>(y) * argb->w;
+    for (int x = 0; x < argb->w; ++x) {
+      opaque &= (row[x] >> 24) == 255;
+      out[x] = Premultiply(row[x]);
+    }
+  }
+  SDL_UnlockSurface(argb);
+  if (argb != surface) SDL_FreeSurface(argb);
+  t->opaque = opaque;
+  textures_.insert(t);
+  return t;
+}
+
+void SoftRenderDevice::DestroyTexture(DeviceTexture* texture) {
+  auto* t = static_cast<Texture*>(texture);
+  if (!t || !textures_.erase(t)) return;
+  if (commands_.empty()) delete t;
+  else graveyard_.push_back(t);
+}
+
+void SoftRenderDevice::Push(Command&& c) {
+  if (c.box.w <= 0 || c.box.h <= 0) return;
+  commands_.push_back(std::move(c));
+}
+
+void SoftRenderDevice::Clear(SDL_Color color) {
+  // Everything drawn so far is hidden.
+  commands_.clear();
+  triangles_.clear();
+  Command c;
+  c.kind = Command::kFill;
+  c.blend = false;
+  c.covers = true;
+  c.box = {0, 0, width_, height_};
+  c.color = Premultiply(Argb(color));
+  Push(std::move(c));
+}
+
+void SoftRenderDevice::SetClip(const SDL_Rect* clip) {
+  const SDL_Rect all{0, 0, width_, height_};
+  clip_ = clip ? Intersect(*clip, all) : all;
+}
+
+void SoftRenderDevice::FillRect(const SDL_FRect& rect, SDL_Color color) {
+  if (color.a == 0) return;
+  int x0, x1, y0, y1;
+  CentreSpan(rect.x, rect.w, x0, x1);
+  CentreSpan(rect.y, rect.h, y0, y1);
+  Command c;
+  c.kind = Command::kFill;
+  c.box = Intersect({x0, y0, x1 - x0, y1 - y0}, clip_);
+  c.color = Premultiply(Argb(color));
+  c.covers = color.a == 255;
+  Push(std::move(c));
+}
+
+void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, SDL_Color mod,
+                            bool blend) {
+  auto* t = static_cast<const Texture*>(texture);
+  if (!t || dst.w <= 0 || dst.h <= 0 || (blend && mod.a == 0)) return;
+  Command c;
+  c.kind = Command::kCopy;
+  c.texture = t;
+  c.blend = blend;
+  c.color = Argb(mod);
+  c.src = Intersect(src, {0, 0, t->width, t->height});
+  if (c.src.w <= 0 || c.src.h <= 0) return;
+  int x0, x1, y0, y1;
+  CentreSpan(dst.x, dst.w, x0, x1);
+  CentreSpan(dst.y, dst.h, y0, y1);
+  c.box = Intersect({x0, y0, x1 - x0, y1 - y0}, clip_);
+  // Texel coordinate of pixel x's centre: along the source, or back from its far edge when flipped.
+  const double sx = c.src.w / static_cast<double>(dst.w), sy = c.src.h / static_cast<double>(dst.h);
+  if (flip & SDL_FLIP_HORIZONTAL) {
+    c.du = -sx;
+    c.u0 = c.src.x + c.src.w + (dst.x - 0.5) * sx;
+  } else {
+    c.du = sx;
+    c.u0 = c.src.x - (dst.x - 0.5) * sx;
+  }
+  if (flip & SDL_FLIP_VERTICAL) {
+    c.dv = -sy;
+    c.v0 = c.src.y + c.src.h + (dst.y - 0.5) * sy;
+  } else {
+    c.dv = sy;
+    c.v0 = c.src.y - (dst.y - 0.5) * sy;
+  }
+  auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
+  c.exact = std::fabs(std::fabs(c.du) - 1) < 1e-6 && std::fabs(std::fabs(c.dv) - 1) < 1e-6 && whole(c.u0 - 0.5) && whole(c.v0 - 0.5);
+  c.covers = !blend || (t->opaque && mod.a == 255);
+  Push(std::move(c));
+}
+
+void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+  auto* t = static_cast<const Texture*>(texture);
+  Command c;
+  c.kind = Command::kTriangles;
+  c.texture = t;
+  c.firstTriangle = triangles_.size();
+  const float tw = t ? static_cast<float>(t->width) : 1, th = t ? static_cast<float>(t->height) : 1;
+  int bx0 = width_, by0 = height_, bx1 = 0, by1 = 0;
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    const int k[3] = {indices[i], indices[i + 1], indices[i + 2]};
+    if (k[0] < 0 || k[1] < 0 || k[2] < 0 || k[0] >= vertexCount || k[1] >= vertexCount || k[2] >= vertexCount) continue;
+    const SDL_Vertex* p[3] = {&vertices[k[0]], &vertices[k[1]], &vertices[k[2]]};
+    if (p[0]->color.a == 0 && p[1]->color.a == 0 && p[2]->color.a == 0) continue;
+    float area = (p[1]->position.x - p[0]->position.x) * (p[2]->position.y - p[0]->position.y) -
+                 (p[2]->position.x - p[0]->position.x) * (p[1]->position.y - p[0]->position.y);
+    if (std::fabs(area) < 1e-6f || !std::isfinite(area)) continue;
+    if (area < 0) {
+      std::swap(p[1], p[2]);
+      area = -area;
+    }
+    Triangle tri;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int e = 0; e < 3; ++e) {
+      const SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
+      // Inside is to the left of a -> b in y-down pixels with positive area: E = (b - a) x (q - a).
+      tri.ea[e] = -(b.y - a.y);
+      tri.eb[e] = b.x - a.x;
+      tri.ec[e] = (b.y - a.y) * a.x - (b.x - a.x) * a.y;
+      tri.edgeIncludes[e] = tri.eb[e] > 0;
+      minX = std::min(minX, a.x);
+      maxX = std::max(maxX, a.x);
+      minY = std::min(minY, a.y);
+      maxY = std::max(maxY, a.y);
+    }
+    const float x0 = p[0]->position.x, y0 = p[0]->position.y;
+    const float dx1 = p[1]->position.x - x0, dy1 = p[1]->position.y - y0, dx2 = p[2]->position.x - x0, dy2 = p[2]->position.y - y0;
+    // A plane through the three values, evaluated at pixel centres.
+    auto plane = [&](float f0, float f1, float f2, float out[3]) {
+      const float gx = ((f1 - f0) * dy2 - (f2 - f0) * dy1) / area;
+      const float gy = ((f2 - f0) * dx1 - (f1 - f0) * dx2) / area;
+      out[1] = gx;
+      out[2] = gy;
+      out[0] = f0 + gx * (0.5f - x0) + gy * (0.5f - y0);
+    };
+    plane(p[0]->tex_coord.x * tw - 0.5f, p[1]->tex_coord.x * tw - 0.5f, p[2]->tex_coord.x * tw - 0.5f, tri.u);
+    plane(p[0]->tex_coord.y * th - 0.5f, p[1]->tex_coord.y * th - 0.5f, p[2]->tex_coord.y * th - 0.5f, tri.v);
+    const uint32_t c0 = Argb(p[0]->color);
+    tri.flat = c0 == Argb(p[1]->color) && c0 == Argb(p[2]->color);
+    tri.flatTint = c0;
+    if (!tri.flat) {
+      plane(p[0]->color.a, p[1]->color.a, p[2]->color.a, tri.col[0]);
+      plane(p[0]->color.r, p[1]->color.r, p[2]->color.r, tri.col[1]);
+      plane(p[0]->color.g, p[1]->color.g, p[2]->color.g, tri.col[2]);
+      plane(p[0]->color.b, p[1]->color.b, p[2]->color.b, tri.col[3]);
+    }
+    const int ix0 = static_cast<int>(std::floor(std::max(minX, -1.0f))), iy0 = static_cast<int>(std::floor(std::max(minY, -1.0f)));
+    const int ix1 = static_cast<int>(std::ceil(std::min(maxX, width_ + 1.0f))), iy1 = static_cast<int>(std::ceil(std::min(maxY, height_ + 1.0f)));
+    tri.box = Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, clip_);
+    if (tri.box.w <= 0 || tri.box.h <= 0) continue;
+    bx0 = std::min(bx0, tri.box.x);
+    by0 = std::min(by0, tri.box.y);
+    bx1 = std::max(bx1, tri.box.x + tri.box.w);
+    by1 = std::max(by1, tri.box.y + tri.box.h);
+    triangles_.push_back(tri);
+  }
+  c.triangleCount = triangles_.size() - c.firstTriangle;
+  if (c.triangleCount == 0) return;
+  c.box = {bx0, by0, bx1 - bx0, by1 - by0};
+  Push(std::move(c));
+}
+
+void SoftRenderDevice::Paint(int y0, int y1) {
+  // Start at the last drawing that hides the whole band.
+  size_t first = 0;
+  for (size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    if (c.covers && c.box.x <= 0 && c.box.x + c.box.w >= width_ && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    const int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
+    if (ry0 >= ry1) continue;
+    const int rx0 = c.box.x, rx1 = c.box.x + c.box.w;
+    switch (c.kind) {
+      case Command::kFill: {
+        const bool plain = !c.blend || (c.color >> 24) == 255;
+        for (int y = ry0; y < ry1; ++y) {
+          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+          if (plain) std::fill(d + rx0, d + rx1, c.color);
+          else
+            for (int x = rx0; x < rx1; ++x) d[x] = Over(c.color, d[x]);
+        }
+        break;
+      }
+      case Command::kCopy: {
+        const Texture& t = *c.texture;
+        const Tint tint = Tint::Of(c.color);
+        if (c.exact) {
+          const int sxStep = c.du > 0 ? 1 : -1;
+          const int sx0 = static_cast<int>(std::floor(c.u0 + c.du * rx0));
+          for (int y = ry0; y < ry1; ++y) {
+            const int sy = static_cast<int>(std::floor(c.v0 + c.dv * y));
+            const uint32_t* s = t.pixels.data() + static_cast<size_t>(sy) * t.width;
+            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            if (sxStep == 1 && tint.identity && (!c.blend || t.opaque)) {
+              std::memcpy(d + rx0, s + sx0, sizeof(uint32_t) * (rx1 - rx0));
+            } else if (sxStep == 1 && tint.identity) {
+              for (int x = rx0, sx = sx0; x < rx1; ++x, ++sx) d[x] = Over(s[sx], d[x]);
+            } else {
+              for (int x = rx0, sx = sx0; x < rx1; ++x, sx += sxStep) {
+                const uint32_t p = tint.Apply(s[sx]);
+                d[x] = c.blend ? Over(p, d[x]) : p;
+              }
+            }
+          }
+          break;
+        }
+        const int bx0 = c.src.x, bx1 = c.src.x + c.src.w - 1, by0 = c.src.y, by1 = c.src.y + c.src.h - 1;
+        const int32_t du = static_cast<int32_t>(std::lround(c.du * 65536));
+        for (int y = ry0; y < ry1; ++y) {
+          const int32_t v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
+          int32_t u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
+          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+          for (int x = rx0; x < rx1; ++x, u += du) {
+            const uint32_t p = tint.Apply(Sample(t.pixels.data(), t.width, u, v, bx0, bx1, by0, by1));
+            d[x] = c.blend ? Over(p, d[x]) : p;
+          }
+        }
+        break;
+      }
+      case Command::kTriangles: {
+        const Texture* t = c.texture;
+        const int tx1 = t ? t->width - 1 : 0, ty1 = t ? t->height - 1 : 0;
+        for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
+          const Triangle& tri = triangles_[k];
+          const int ty0r = std::max(ry0, tri.box.y), ty1r = std::min(ry1, tri.box.y + tri.box.h);
+          const Tint flat = Tint::Of(tri.flatTint);
+          for (int y = ty0r; y < ty1r; ++y) {
+            const float yc = y + 0.5f;
+            float left = static_cast<float>(tri.box.x) - 1, right = static_cast<float>(tri.box.x + tri.box.w) + 1;
+            bool empty = false;
+            for (int e = 0; e < 3; ++e) {
+              const float val = tri.eb[e] * yc + tri.ec[e];
+              if (tri.ea[e] > 0) left = std::max(left, -val / tri.ea[e]);
+              else if (tri.ea[e] < 0) right = std::min(right, -val / tri.ea[e]);
+              else if (val < 0 || (val == 0 && !tri.edgeIncludes[e])) empty = true;
+            }
+            if (empty || left >= right) continue;
+            // Left edges take the centres on them, right edges do not: shared edges are painted once.
+            const int xs = std::max(tri.box.x, static_cast<int>(std::ceil(left - 0.5f)));
+            const int xe = std::min(tri.box.x + tri.box.w, static_cast<int>(std::ceil(right - 0.5f)));
+            if (xs >= xe) continue;
+            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            float u = tri.u[0] + tri.u[1] * xs + tri.u[2] * y, v = tri.v[0] + tri.v[1] * xs + tri.v[2] * y;
+            float ca = 0, cr = 0, cg = 0, cb = 0;
+            if (!tri.flat) {
+              ca = tri.col[0][0] + tri.col[0][1] * xs + tri.col[0][2] * y;
+              cr = tri.col[1][0] + tri.col[1][1] * xs + tri.col[1][2] * y;
+              cg = tri.col[2][0] + tri.col[2][1] * xs + tri.col[2][2] * y;
+              cb = tri.col[3][0] + tri.col[3][1] * xs + tri.col[3][2] * y;
+            }
+            for (int x = xs; x < xe; ++x) {
+              uint32_t p = t ? Sample(t->pixels.data(), t->width, Fixed(u), Fixed(v), 0, tx1, 0, ty1) : 0xFFFFFFFFu;
+              if (tri.flat) {
+                p = flat.Apply(p);
+              } else {
+                auto q = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
+                p = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(p);
+                ca += tri.col[0][1];
+                cr += tri.col[1][1];
+                cg += tri.col[2][1];
+                cb += tri.col[3][1];
+              }
+              d[x] = Over(p, d[x]);
+              u += tri.u[1];
+              v += tri.v[1];
+            }
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+void SoftRenderDevice::WorkerLoop() {
+  unsigned long seen = 0;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+    if (stop_) return;
+    seen = generation_;
+    const auto* job = job_;
+    lock.unlock();
+    (*job)();
+    lock.lock();
+    if (--busy_ == 0) done_.notify_one();
+  }
+}
+
+void SoftRenderDevice::RunOnAll(const std::function<void()>& job) {
+  if (workers_.empty()) {
+    job();
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    job_ = &job;
+    ++generation_;
+    busy_ = static_cast<int>(workers_.size());
+  }
+  wake_.notify_all();
+  job();
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return busy_ == 0; });
+  job_ = nullptr;
+}
+
+void SoftRenderDevice::Finish() {
+  if (!commands_.empty()) {
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    nextBand_ = 0;
+    const std::function<void()> job = [&] {
+      for (int b; (b = nextBand_++) < bands;) Paint(b * kBandRows, std::min(height_, (b + 1) * kBandRows));
+    };
+    RunOnAll(job);
+  }
+  commands_.clear();
+  triangles_.clear();
+  for (Texture* t : graveyard_) delete t;
+  graveyard_.clear();
+}
+
+bool SoftRenderDevice::ReadPixels(uint32_t* pixels, int pitch) {
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* s = target_.data() + static_cast<size_t>(y) * width_;
+    auto* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < width_; ++x) d[x] = Unpremultiply(s[x]);
+  }
+  return true;
+}
+
+void SoftRenderDevice::OutputSize(int& width, int& height) const {
+  width = width_;
+  height = height_;
+}
+
+uint32_t SoftRenderDevice::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return Unpremultiply(target_[static_cast<size_t>(y) * width_ + x]);
+}
+
+}  // namespace Tavoro

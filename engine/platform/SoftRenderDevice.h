@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/platform/RenderDevice.h"
+
+namespace Tavoro {
+
+// Our own compositor for headless runs: drawing calls are recorded during a frame and painted at
+// Finish, in bands of rows shared among worker threads. Textures are kept premultiplied; each band
+// starts at the last opaque drawing that covers it whole (a full-screen background hides the
+// clear and everything under it). Every pixel is painted by one thread in call order, so the
+// picture is the same whatever the number of threads.
+class SoftRenderDevice final : public RenderDevice {
+ public:
+  // `threads`: painting threads including the caller's; 0 picks one per core (at most 8).
+  SoftRenderDevice(int width, int height, int threads = 0);
+  ~SoftRenderDevice() override;
+  SoftRenderDevice(const SoftRenderDevice&) = delete;
+  SoftRenderDevice& operator=(const SoftRenderDevice&) = delete;
+
+  DeviceTexture* CreateTexture(SDL_Surface* surface) override;
+  void DestroyTexture(DeviceTexture* texture) override;
+  void Clear(SDL_Color color) override;
+  void SetClip(const SDL_Rect* clip) override;
+  void FillRect(const SDL_FRect& rect, SDL_Color color) override;
+  void Copy(DeviceTexture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, SDL_Color mod,
+            bool blend) override;
+  void Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) override;
+  void Finish() override;
+  void Present() override {}
+  bool ReadPixels(uint32_t* pixels, int pitch) override;
+  void OutputSize(int& width, int& height) const override;
+
+  // One pixel of the output as straight ARGB (0 outside).
+  uint32_t PixelAt(int x, int y) const;
+  int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+  struct Texture;
+  struct Command;
+  struct Triangle;
+
+ private:
+  void Paint(int y0, int y1);
+  void RunOnAll(const std::function<void()>& job);
+  void WorkerLoop();
+  void Push(Command&& c);
+
+  int width_, height_;
+  std::vector<uint32_t> target_;  // premultiplied ARGB
+  SDL_Rect clip_;
+  std::vector<Command> commands_;
+  std::vector<Triangle> triangles_;
+  std::unordered_set<Texture*> textures_;
+  std::vector<Texture*> graveyard_;  // destroyed while a recorded drawing may still use them
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* job_ = nullptr;
+  unsigned long generation_ = 0;
+  int busy_ = 0;
+  bool stop_ = false;
+  std::atomic<int> nextBand_{0};
+};
+
+}  // namespace Tavoro

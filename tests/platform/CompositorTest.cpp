@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/platform/Renderer.h"
+#include "engine/platform/SdlRenderDevice.h"
+#include "engine/platform/SoftRenderDevice.h"
+#include "tests/support/Harness.h"
+
+namespace Tavoro {
+namespace {
+
+// A straight-alpha ARGB picture as an SDL surface.
+struct Picture {
+  SDL_Surface* s;
+  Picture(int w, int h, uint32_t fill) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) { SDL_FillRect(s, nullptr, fill); }
+  ~Picture() { SDL_FreeSurface(s); }
+  void Set(int x, int y, uint32_t v) { static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = v; }
+};
+
+uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 255; }
+
+SDL_Vertex V(float x, float y, SDL_Color c, float u = 0, float v = 0) { return {{x, y}, c, {u, v}}; }
+
+TEST(Compositor, FillsBlendAndHonourTheClip) {
+  SoftRenderDevice d(16, 16, 1);
+  d.Clear({0, 0, 0, 255});
+  d.FillRect({0, 0, 8, 16}, {255, 0, 0, 255});
+  d.FillRect({0, 0, 16, 8}, {0, 0, 255, 128});
+  const SDL_Rect clip{12, 12, 4, 4};
+  d.SetClip(&clip);
+  d.FillRect({0, 0, 16, 16}, {0, 255, 0, 255});
+  d.Finish();
+  EXPECT_EQ(d.PixelAt(2, 12), 0xFFFF0000u);
+  EXPECT_EQ(d.PixelAt(12, 2), 0xFF000080u) << "half blue over black";
+  EXPECT_EQ(d.PixelAt(2, 2), 0xFF7F0080u) << "half blue over red";
+  EXPECT_EQ(d.PixelAt(13, 13), 0xFF00FF00u);
+  EXPECT_EQ(d.PixelAt(11, 13), 0xFF000000u) << "outside the clip";
+}
+
+TEST(Compositor, CopiesMapTexelsExactlyFlippedOrTintedAndScaledCopiesStayInsideTheirSource) {
+  Picture pic(4, 2, 0xFFFFFFFF);
+  for (int x = 0; x < 4; ++x) pic.Set(x, 0, 0xFF000000u | (x * 60u << 16));
+  pic.Set(2, 1, 0xFF00FF00u);
+  pic.Set(3, 1, 0xFF00FF00u);  // the right half of row 1 is green, the left white
+  SoftRenderDevice d(16, 16, 1);
+  DeviceTexture* t = d.CreateTexture(pic.s);
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->opaque);
+  d.Clear({0, 0, 0, 255});
+  d.Copy(t, {0, 0, 4, 1}, {1, 1, 4, 1}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+  d.Copy(t, {0, 0, 4, 1}, {1, 3, 4, 1}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}, true);
+  d.Copy(t, {0, 0, 4, 1}, {1, 5, 4, 1}, SDL_FLIP_NONE, {255, 255, 255, 128}, true);
+  // The white left half of row 1 blown up 4x: bilinear sampling must not reach the green texels.
+  d.Copy(t, {0, 1, 2, 1}, {0, 8, 8, 4}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+  d.Finish();
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(Channel(d.PixelAt(1 + x, 1), 16), x * 60u) << x;
+    EXPECT_EQ(Channel(d.PixelAt(4 - x, 3), 16), x * 60u) << "flipped " << x;
+    EXPECT_NEAR(static_cast<int>(Channel(d.PixelAt(1 + x, 5), 16)), static_cast<int>(x * 30), 1) << "half alpha " << x;
+  }
+  for (int y = 8; y < 12; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(d.PixelAt(x, y), 0xFFFFFFFFu) << x << "," << y;
+  EXPECT_EQ(d.PixelAt(8, 8), 0xFF000000u);
+}
+
+TEST(Compositor, TrianglesSharingAnEdgePaintItOnce) {
+  SoftRenderDevice d(32, 32, 1);
+  d.Clear({0, 0, 0, 255});
+  const SDL_Color half{255, 255, 255, 128};
+  // A rotated square as two triangles: a double-painted diagonal would show brighter.
+  const SDL_Vertex v[4] = {V(16, 2, half), V(30, 16, half), V(16, 30, half), V(2, 16, half)};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  d.Geometry(nullptr, v, 4, idx, 6);
+  d.Finish();
+  int lit = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t p = d.PixelAt(x, y);
+      if (p == 0xFF000000u) continue;
+      ++lit;
+      ASSERT_EQ(p, 0xFF808080u) << x << "," << y;
+    }
+  EXPECT_NEAR(lit, 14 * 14 * 2, 30) << "about the square's area";
+  // Out-of-range indices and degenerate triangles are skipped.
+  const int bad[6] = {0, 1, 7, 0, 0, 1};
+  d.Geometry(nullptr, v, 4, bad, 6);
+  d.Finish();
+}
+
+// The same drawing, however many threads paint it; and a texture dropped before the frame is
+// painted still draws.
+TEST(Compositor, ThreadCountDoesNotChangeThePicture) {
+  auto paint = [](int threads) {
+    SoftRenderDevice d(200, 300, threads);
+    Picture pic(16, 16, 0x80FF8000u);
+    pic.Set(3, 3, 0x00000000u);
+    DeviceTexture* t = d.CreateTexture(pic.s);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(-20, 220), size(1, 120);
+    d.Clear({10, 20, 30, 255});
+    for (int i = 0; i < 200; ++i) {
+      const SDL_Color c{static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng()), static_cast<Uint8>(rng())};
+      const SDL_FRect r{pos(rng), pos(rng) * 1.4f, size(rng), size(rng)};
+      if (i % 3 == 0) d.FillRect(r, c);
+      else if (i % 3 == 1) d.Copy(t, {0, 0, 16, 16}, r, i % 2 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c, true);
+      else {
+        const SDL_Vertex v[3] = {V(r.x, r.y, c, 0, 0), V(r.x + r.w, r.y + 10, c, 1, 0), V(r.x + 5, r.y + r.h, c, 0, 1)};
+        const int idx[3] = {0, 1, 2};
+        d.Geometry(t, v, 3, idx, 3);
+      }
+    }
+    d.DestroyTexture(t);
+    d.Finish();
+    std::vector<uint32_t> out(200 * 300);
+    d.ReadPixels(out.data(), 200 * 4);
+    return out;
+  };
+  const auto one = paint(1);
+  EXPECT_EQ(one, paint(3));
+  EXPECT_EQ(one, paint(8));
+}
+
+// The busy test scene through our compositor and through SDL's own software renderer: the same
+// picture, up to sampling (ours filters scaled pictures) and the edges of rotated shapes.
+TEST(Compositor, MatchesSdlsSoftwareRendererOnTheTestScene) {
+  ::Tavoro::Test::Harness h;
+  h.Load("PlatformTest");
+  h.Frames(30);
+  constexpr int W = 540, H = 960;
+  SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  std::vector<uint32_t> ours(W * H);
+  {
+    SdlRenderDevice sdl(SDL_CreateSoftwareRenderer(reference));
+    Renderer r(sdl, h.world().resources());
+    r.Draw(h.world(), Viewport::Fit(W, H));
+    r.Draw(h.world(), Viewport::Fit(W, H));  // pictures at their settled sizes
+    sdl.ReadPixels(static_cast<uint32_t*>(reference->pixels), reference->pitch);
+  }
+  {
+    SoftRenderDevice soft(W, H);
+    Renderer r(soft, h.world().resources());
+    r.Draw(h.world(), Viewport::Fit(W, H));
+    r.Draw(h.world(), Viewport::Fit(W, H));
+    soft.ReadPixels(ours.data(), W * 4);
+  }
+  long far = 0;
+  double sum = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const uint32_t a = static_cast<uint32_t*>(reference->pixels)[y * reference->pitch / 4 + x], b = ours[y * W + x];
+      int m = 0;
+      for (int s = 0; s < 24; s += 8) m = std::max(m, std::abs(static_cast<int>(Channel(a, s)) - static_cast<int>(Channel(b, s))));
+      sum += m;
+      far += m > 48;
+    }
+  if (const char* dump = std::getenv("TAVORO_DUMP_COMPOSITOR")) {
+    SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormatFrom(ours.data(), W, H, 32, W * 4, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(reference, (std::string(dump) + "-sdl.png").c_str());
+    IMG_SavePNG(mine, (std::string(dump) + "-ours.png").c_str());
+    SDL_FreeSurface(mine);
+  }
+  SDL_FreeSurface(reference);
+  const double mean = sum / (W * H);
+  RecordProperty("mean_difference", std::to_string(mean));
+  EXPECT_LT(mean, 1.5);
+  EXPECT_LT(far, W * H / 200) << "pixels far off: " << far << ", mean " << mean;
+}
+
+}  // namespace
+}  // namespace Tavoro
