@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/SoftRenderDevice.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 
@@ -15,12 +16,13 @@ using namespace Tavoro;
 struct Busy {
   Platform platform;
   std::unique_ptr<World> world;
-  explicit Busy(bool draw, int extraTiles) {
+  Busy(bool draw, int extraTiles, int threads = 0) {
     Log::Init({}, false);
     PlatformConfig cfg;
     cfg.headless = true;
     cfg.width = 1080;
     cfg.height = 1920;
+    cfg.drawThreads = threads;
     platform.Init(cfg);
     world = std::make_unique<World>(TAVORO_ASSETS_DIR);
     world->LoadSceneNow("PlatformTest", false);
@@ -40,13 +42,27 @@ struct Busy {
   }
 };
 
+// Arguments: extra letter tiles, painting threads (0: one per core, at most 8), and whether only
+// what changed is repainted (0: every pixel of every frame, as on a screen change).
 void BM_FrameUpdateAndDraw(benchmark::State& state) {
-  Busy busy(true, static_cast<int>(state.range(0)));
+  Busy busy(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  busy.platform.compositor()->SetDamageTracking(state.range(2) != 0);
   for (auto _ : state) busy.world->Step(1.0 / 60);
   state.counters["drawCalls"] = busy.platform.renderer()->stats().drawCalls;
   state.counters["triangles"] = busy.platform.renderer()->stats().triangles;
+  state.counters["paintedPixels"] = static_cast<double>(busy.platform.compositor()->paintedPixels());
 }
-BENCHMARK(BM_FrameUpdateAndDraw)->Arg(0)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdateAndDraw)
+    ->ArgNames({"tiles", "threads", "damage"})
+    ->Args({0, 0, 1})
+    ->Args({24, 0, 1})
+    ->Args({24, 1, 1})
+    ->Args({24, 2, 1})
+    ->Args({24, 0, 0})
+    ->Args({24, 1, 0})
+    ->Args({24, 2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameUpdateOnly(benchmark::State& state) {
   Busy busy(false, static_cast<int>(state.range(0)));

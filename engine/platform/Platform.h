@@ -61,6 +61,8 @@ class Platform {
   // The output size in pixels (high-DPI windows have more pixels than points).
   void OutputSize(int& w, int& h) const;
   Renderer* renderer() { return renderer_.get(); }
+  // The headless compositor (none with a window).
+  SoftRenderDevice* compositor() { return soft_; }
   bool audioOpen() const;
 
   // The size the window had when last closed (from the data folder); false when unknown.

@@ -8,6 +8,7 @@ namespace Tavoro {
 
 struct SoftRenderDevice::Texture final : DeviceTexture {
   std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height
+  uint64_t serial = 0;           // never reused, unlike the address
 };
 
 struct SoftRenderDevice::Command {
@@ -32,7 +33,7 @@ struct SoftRenderDevice::Triangle {
   bool edgeIncludes[3];       // horizontal edges: whether a centre exactly on them is inside
   // Planes: value at pixel centre (x + 0.5, y + 0.5) is base + dx * x + dy * y.
   float u[3], v[3];           // texel units, already shifted for bilinear sampling
-  float col[4][3];            // a, r, g, b (0..255)
+  float col[4][3] = {};       // a, r, g, b (0..255)
   bool flat = false;          // one tint for the whole triangle
   uint32_t flatTint = 0xFFFFFFFF;
   SDL_Rect box{};
@@ -64,6 +65,7 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
 // A straight-alpha tint as premultiplied factors: alpha, and colour times alpha.
 struct Tint {
   uint32_t a = 255, r = 255, g = 255, b = 255;
+  uint32_t packed = 0xFFFFFFFFu;  // the factors as one premultiplied pixel
   bool identity = true;
   bool uniform = true;  // r == g == b == a: one Scale does it
   static Tint Of(uint32_t argb) {
@@ -74,11 +76,15 @@ struct Tint {
     t.b = Div255((argb & 255) * t.a);
     t.identity = argb == 0xFFFFFFFFu;
     t.uniform = t.r == t.a && t.g == t.a && t.b == t.a;
+    t.packed = (t.a << 24) | (t.r << 16) | (t.g << 8) | t.b;
     return t;
   }
   uint32_t Apply(uint32_t p) const {
-    if (identity) return p;
+    if (identity || p == 0) return p;
     if (uniform) return Scale(p, a);
+    // White at some coverage (every label's glyphs): the tint itself at that coverage.
+    const uint32_t pa = p >> 24;
+    if (p == pa * 0x01010101u) return Scale(packed, pa);
     return (Div255((p >> 24) * a) << 24) | (Div255(((p >> 16) & 255) * r) << 16) | (Div255(((p >> 8) & 255) * g) << 8) | Div255((p & 255) * b);
   }
 };
@@ -116,14 +122,43 @@ inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int
   const int xb = fx ? xa + 1 : xa, yb = fy ? ya + 1 : ya;
   const uint32_t* r0 = px + static_cast<ptrdiff_t>(ya) * stride;
   const uint32_t* r1 = px + static_cast<ptrdiff_t>(yb) * stride;
-  const uint32_t top = fx ? Lerp(r0[xa], r0[xb], fx) : r0[xa];
+  const uint32_t top = fx && r0[xa] != r0[xb] ? Lerp(r0[xa], r0[xb], fx) : r0[xa];
   if (!fy) return top;
-  const uint32_t bottom = fx ? Lerp(r1[xa], r1[xb], fx) : r1[xa];
-  return Lerp(top, bottom, fy);
+  const uint32_t bottom = fx && r1[xa] != r1[xb] ? Lerp(r1[xa], r1[xb], fx) : r1[xa];
+  return top == bottom ? top : Lerp(top, bottom, fy);
 }
 
 // 16.16 texel coordinates; far-off values (wild texture coordinates) are held where they cannot overflow.
 inline int32_t Fixed(float texel) { return static_cast<int32_t>(std::clamp(texel, -16384.0f, 16384.0f) * 65536.0f); }
+
+// One output row of a scaled copy: texels from one or two source rows, filtered across.
+struct ScaledRow {
+  const uint32_t* r0;
+  const uint32_t* r1;  // null when the row falls on texel centres
+  uint32_t fy;
+  int x0, x1;  // the source rectangle's first and last column
+
+  template <bool kBlend, bool kTint>
+  void Paint(uint32_t* d, int n, int32_t u, int32_t du, const Tint& tint) const {
+    for (int i = 0; i < n; ++i, u += du) {
+      int xa = u >> 16;
+      uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+      if (xa < x0) xa = x0, fx = 0;
+      else if (xa >= x1) xa = x1, fx = 0;
+      // Cartoon art is mostly flat colour: equal neighbours need no filtering.
+      uint32_t p = r0[xa];
+      if (fx && r0[xa + 1] != p) p = Lerp(p, r0[xa + 1], fx);
+      if (r1) {
+        uint32_t q = r1[xa];
+        if (fx && r1[xa + 1] != q) q = Lerp(q, r1[xa + 1], fx);
+        if (q != p) p = Lerp(p, q, fy);
+      }
+      if constexpr (kTint) p = tint.Apply(p);
+      if constexpr (kBlend) d[i] = Over(p, d[i]);
+      else d[i] = p;
+    }
+  }
+};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect r;
@@ -182,6 +217,7 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   SDL_UnlockSurface(argb);
   if (argb != surface) SDL_FreeSurface(argb);
   t->opaque = opaque;
+  t->serial = nextSerial_++;
   textures_.insert(t);
   return t;
 }
@@ -337,12 +373,13 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
   Push(std::move(c));
 }
 
-void SoftRenderDevice::Paint(int y0, int y1) {
-  // Start at the last drawing that hides the whole band.
+void SoftRenderDevice::Paint(const SDL_Rect& area) {
+  const int y0 = area.y, y1 = area.y + area.h, ax0 = area.x, ax1 = area.x + area.w;
+  // Start at the last drawing that hides the whole area.
   size_t first = 0;
   for (size_t i = commands_.size(); i-- > 0;) {
     const Command& c = commands_[i];
-    if (c.covers && c.box.x <= 0 && c.box.x + c.box.w >= width_ && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
+    if (c.covers && c.box.x <= ax0 && c.box.x + c.box.w >= ax1 && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
       first = i;
       break;
     }
@@ -350,8 +387,8 @@ void SoftRenderDevice::Paint(int y0, int y1) {
   for (size_t i = first; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     const int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
-    if (ry0 >= ry1) continue;
-    const int rx0 = c.box.x, rx1 = c.box.x + c.box.w;
+    const int rx0 = std::max(ax0, c.box.x), rx1 = std::min(ax1, c.box.x + c.box.w);
+    if (ry0 >= ry1 || rx0 >= rx1) continue;
     switch (c.kind) {
       case Command::kFill: {
         const bool plain = !c.blend || (c.color >> 24) == 255;
@@ -389,12 +426,22 @@ void SoftRenderDevice::Paint(int y0, int y1) {
         const int bx0 = c.src.x, bx1 = c.src.x + c.src.w - 1, by0 = c.src.y, by1 = c.src.y + c.src.h - 1;
         const int32_t du = static_cast<int32_t>(std::lround(c.du * 65536));
         for (int y = ry0; y < ry1; ++y) {
-          const int32_t v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
-          int32_t u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
+          // The two source rows and their weight are the same along the row.
+          const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
+          int ya = v >> 16;
+          uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+          if (ya < by0) ya = by0, fy = 0;
+          if (ya >= by1) ya = by1, fy = 0;
+          const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
+          const ScaledRow row{r0, fy ? r0 + t.width : nullptr, fy, bx0, bx1};
+          const auto u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
           uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-          for (int x = rx0; x < rx1; ++x, u += du) {
-            const uint32_t p = tint.Apply(Sample(t.pixels.data(), t.width, u, v, bx0, bx1, by0, by1));
-            d[x] = c.blend ? Over(p, d[x]) : p;
+          if (tint.identity) {
+            if (c.blend) row.Paint<true, false>(d + rx0, rx1 - rx0, u, du, tint);
+            else row.Paint<false, false>(d + rx0, rx1 - rx0, u, du, tint);
+          } else {
+            if (c.blend) row.Paint<true, true>(d + rx0, rx1 - rx0, u, du, tint);
+            else row.Paint<false, true>(d + rx0, rx1 - rx0, u, du, tint);
           }
         }
         break;
@@ -418,8 +465,8 @@ void SoftRenderDevice::Paint(int y0, int y1) {
             }
             if (empty || left >= right) continue;
             // Left edges take the centres on them, right edges do not: shared edges are painted once.
-            const int xs = std::max(tri.box.x, static_cast<int>(std::ceil(left - 0.5f)));
-            const int xe = std::min(tri.box.x + tri.box.w, static_cast<int>(std::ceil(right - 0.5f)));
+            const int xs = std::max(std::max(tri.box.x, rx0), static_cast<int>(std::ceil(left - 0.5f)));
+            const int xe = std::min(std::min(tri.box.x + tri.box.w, rx1), static_cast<int>(std::ceil(right - 0.5f)));
             if (xs >= xe) continue;
             uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
             float u = tri.u[0] + tri.u[1] * xs + tri.u[2] * y, v = tri.v[0] + tri.v[1] * xs + tri.v[2] * y;
@@ -487,14 +534,94 @@ void SoftRenderDevice::RunOnAll(const std::function<void()>& job) {
   job_ = nullptr;
 }
 
+uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+  };
+  auto bits = [](double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+  };
+  mix(c.kind | (uint64_t{c.blend} << 8) | (uint64_t{c.exact} << 9));
+  mix((uint64_t(uint32_t(c.box.x)) << 32) | uint32_t(c.box.y));
+  mix((uint64_t(uint32_t(c.box.w)) << 32) | uint32_t(c.box.h));
+  mix(c.color);
+  mix(c.texture ? c.texture->serial : 0);
+  if (c.kind == Command::kCopy) {
+    mix(bits(c.u0));
+    mix(bits(c.du));
+    mix(bits(c.v0));
+    mix(bits(c.dv));
+    mix((uint64_t(uint32_t(c.src.x)) << 32) | uint32_t(c.src.y));
+    mix((uint64_t(uint32_t(c.src.w)) << 32) | uint32_t(c.src.h));
+  } else if (c.kind == Command::kTriangles) {
+    for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
+      const Triangle& t = triangles_[k];
+      for (int j = 0; j < 3; ++j) {
+        mix(bits(t.ea[j]) ^ (bits(t.eb[j]) << 1));
+        mix(bits(t.ec[j]));
+        mix(bits(t.u[j]) ^ (bits(t.v[j]) << 1));
+      }
+      for (int j = 0; j < 4; ++j) mix(bits(t.col[j][0]) ^ bits(t.col[j][1]) ^ (bits(t.col[j][2]) << 1));
+      mix(t.flatTint | (uint64_t{t.flat} << 32));
+      mix((uint64_t(uint32_t(t.box.x)) << 32) | uint32_t(t.box.y));
+      mix((uint64_t(uint32_t(t.box.w)) << 32) | uint32_t(t.box.h));
+    }
+  }
+  return h;
+}
+
 void SoftRenderDevice::Finish() {
+  const int bands = (height_ + kBandRows - 1) / kBandRows;
   if (!commands_.empty()) {
-    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    fingerprints_.resize(commands_.size());
+    for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
+    if (static_cast<int>(previous_.size()) != bands) previous_.assign(bands, {});
     nextBand_ = 0;
+    std::atomic<long> painted{0};
     const std::function<void()> job = [&] {
-      for (int b; (b = nextBand_++) < bands;) Paint(b * kBandRows, std::min(height_, (b + 1) * kBandRows));
+      for (int b; (b = nextBand_++) < bands;) {
+        const int y0 = b * kBandRows, y1 = std::min(height_, (b + 1) * kBandRows);
+        SDL_Rect area{0, y0, width_, y1 - y0};
+        BandHistory& last = previous_[b];
+        BandHistory now;
+        for (size_t i = 0; i < commands_.size(); ++i) {
+          const SDL_Rect& box = commands_[i].box;
+          if (box.y < y1 && box.y + box.h > y0) {
+            now.fingerprints.push_back(fingerprints_[i]);
+            now.boxes.push_back(box);
+          }
+        }
+        if (damageTracking_ && last.valid) {
+          // Pixels that only the unchanged leading drawings touch are as they were last frame;
+          // everything from the first difference on, old or new, is repainted.
+          size_t same = 0;
+          while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
+          int x0 = width_, x1 = 0, dy0 = y1, dy1 = y0;
+          for (const auto* list : {&now, &last})
+            for (size_t i = same; i < list->boxes.size(); ++i) {
+              const SDL_Rect& r = list->boxes[i];
+              x0 = std::min(x0, r.x);
+              x1 = std::max(x1, r.x + r.w);
+              dy0 = std::min(dy0, r.y);
+              dy1 = std::max(dy1, r.y + r.h);
+            }
+          area = Intersect({x0, dy0, x1 - x0, dy1 - dy0}, area);
+        }
+        now.valid = true;
+        last = std::move(now);
+        if (area.w <= 0 || area.h <= 0) continue;
+        Paint(area);
+        painted += static_cast<long>(area.w) * area.h;
+      }
     };
     RunOnAll(job);
+    paintedPixels_ = painted;
+  } else {
+    paintedPixels_ = 0;
   }
   commands_.clear();
   triangles_.clear();

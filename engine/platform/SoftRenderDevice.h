@@ -41,13 +41,18 @@ class SoftRenderDevice final : public RenderDevice {
   // One pixel of the output as straight ARGB (0 outside).
   uint32_t PixelAt(int x, int y) const;
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
+  // Repaint only what changed since the last frame (on by default); off, every frame is painted whole.
+  void SetDamageTracking(bool on) { damageTracking_ = on; }
+  // Pixels painted by the last Finish.
+  long paintedPixels() const { return paintedPixels_; }
 
   struct Texture;
   struct Command;
   struct Triangle;
 
  private:
-  void Paint(int y0, int y1);
+  void Paint(const SDL_Rect& area);
+  uint64_t Fingerprint(const Command& c) const;
   void RunOnAll(const std::function<void()>& job);
   void WorkerLoop();
   void Push(Command&& c);
@@ -59,6 +64,18 @@ class SoftRenderDevice final : public RenderDevice {
   std::vector<Triangle> triangles_;
   std::unordered_set<Texture*> textures_;
   std::vector<Texture*> graveyard_;  // destroyed while a recorded drawing may still use them
+  uint64_t nextSerial_ = 1;
+
+  // What each band of rows was painted with last frame, drawing by drawing.
+  struct BandHistory {
+    std::vector<uint64_t> fingerprints;
+    std::vector<SDL_Rect> boxes;
+    bool valid = false;
+  };
+  std::vector<BandHistory> previous_;
+  std::vector<uint64_t> fingerprints_;
+  bool damageTracking_ = true;
+  long paintedPixels_ = 0;
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;

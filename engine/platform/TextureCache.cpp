@@ -26,7 +26,7 @@ struct PictureTextures {
   std::map<int, PictureEntry> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
   int seenWidth = 0;   // the width asked for in the last frame that drew this picture
   long seenFrame = -1;
-  bool stable = false;  // this frame asks for the same width as the one before
+  int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
   void Release() {
     for (auto& [k, e] : bySize)
@@ -40,6 +40,7 @@ struct PictureTextures {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
+constexpr int kStableFrames = 3;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -73,16 +74,17 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
     // scaling when drawn); sizes that change every frame (tweens) share quarter-octave steps.
     const int exactW = std::max(1, static_cast<int>(std::lround(sprite.width * scale)));
     if (data->seenFrame != frame_) {
-      data->stable = exactW == data->seenWidth;
+      data->stableFrames = exactW == data->seenWidth ? data->stableFrames + 1 : 0;
       data->seenWidth = exactW;
       data->seenFrame = frame_;
     }
-    const bool stable = data->stable && exactW == data->seenWidth;
-    if (stable && exactW <= kMaxTextureSide && sprite.height * scale <= kMaxTextureSide) {
+    const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
+    if (stableFrames > 0 && exactW <= kMaxTextureSide && sprite.height * scale <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
       if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
-      // Made with the next batch of new pictures; until then the step texture serves.
-      if (defer_) {
+      // Made with the next batch of new pictures once the size has held for a few frames (a
+      // slow tween repeats sizes now and then); until then the step texture serves.
+      if (defer_ && stableFrames >= kStableFrames) {
         key = exactKey;
         w = exactW;
         h = std::max(1, static_cast<int>(std::lround(sprite.height * scale)));

@@ -124,6 +124,45 @@ TEST(Compositor, ThreadCountDoesNotChangeThePicture) {
   EXPECT_EQ(one, paint(8));
 }
 
+// Repainting only what changed gives, frame after frame, the picture a whole repaint gives: moving,
+// appearing and vanishing drawings, a picture replaced by another (perhaps at the same address).
+TEST(Compositor, RepaintingOnlyTheDamageMatchesAWholeRepaint) {
+  SoftRenderDevice damage(120, 200, 2), whole(120, 200, 2);
+  whole.SetDamageTracking(false);
+  Picture backdrop(120, 200, 0xFF336699u), red(8, 8, 0xC0FF0000u), green(8, 8, 0xC000FF00u);
+  DeviceTexture* back[2] = {damage.CreateTexture(backdrop.s), whole.CreateTexture(backdrop.s)};
+  DeviceTexture* sprite[2] = {damage.CreateTexture(red.s), whole.CreateTexture(red.s)};
+  std::mt19937 rng(3);
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame == 20)
+      for (int k = 0; k < 2; ++k) {
+        SoftRenderDevice& d = k ? whole : damage;
+        d.DestroyTexture(sprite[k]);
+        sprite[k] = d.CreateTexture(green.s);
+      }
+    float x = static_cast<float>(rng() % 100), y = static_cast<float>(rng() % 180);
+    if (frame >= 17 && frame < 24) x = 40, y = 60;  // still while its picture is swapped
+    const bool extra = rng() % 3 == 0;
+    for (int k = 0; k < 2; ++k) {
+      SoftRenderDevice& d = k ? whole : damage;
+      d.Clear({0, 0, 0, 255});
+      d.Copy(back[k], {0, 0, 120, 200}, {0, 0, 120, 200}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+      d.FillRect({10, 10, 30, 30}, {255, 255, 0, 200});
+      d.Copy(sprite[k], {0, 0, 8, 8}, {x, y, 20, 16}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      if (extra) d.FillRect({x / 2, 150, 40, 40}, {0, 0, 0, 90});
+      const SDL_Vertex v[3] = {V(60, 20 + frame, {255, 255, 255, 160}), V(110, 40, {255, 0, 0, 255}), V(70, 90, {0, 0, 255, 255})};
+      const int idx[3] = {0, 1, 2};
+      d.Geometry(nullptr, v, 3, idx, 3);
+      d.Finish();
+    }
+    std::vector<uint32_t> a(120 * 200), b(120 * 200);
+    damage.ReadPixels(a.data(), 120 * 4);
+    whole.ReadPixels(b.data(), 120 * 4);
+    ASSERT_EQ(a, b) << "frame " << frame;
+    if (frame > 0) EXPECT_LT(damage.paintedPixels(), 120 * 200) << "frame " << frame;
+  }
+}
+
 // The busy test scene through our compositor and through SDL's own software renderer: the same
 // picture, up to sampling (ours filters scaled pictures) and the edges of rotated shapes.
 TEST(Compositor, MatchesSdlsSoftwareRendererOnTheTestScene) {
