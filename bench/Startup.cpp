@@ -1,5 +1,6 @@
 // Start-up time: from process start to the first drawn frame of the test scene (goal < 150 ms).
-// BM_ProcessToFirstFrame runs the real executable headless and reads the time it logs;
+// BM_ProcessToFirstFrame runs the real executable headless and reads the time it logs (from its
+// static initialisation) and the time the line arrives (from before the process was launched);
 // BM_InProcessFirstFrame measures the same steps inside this process (platform, world, scene,
 // first frame) without the cost of loading the program.
 #include <benchmark/benchmark.h>
@@ -26,9 +27,11 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / "tavoro-bench-startup";
   const std::string cmd = "SDL_AUDIODRIVER=dummy '" + Binary().string() + "' --headless --fixed-step --frames 1 --scene PlatformTest --assets '" +
                           std::string(TAVORO_ASSETS_DIR) + "' --data-dir '" + data.string() + "' 2>&1";
-  double logged = 0;
+  double logged = 0, seen = 0;
   int runs = 0;
   for (auto _ : state) {
+    // From before the process exists (through the shell and the dynamic loader) to the line.
+    const auto launched = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) {
       state.SkipWithError("cannot start tavoro");
@@ -37,12 +40,16 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
     char line[1024];
     while (fgets(line, sizeof line, p))
       if (const char* at = std::strstr(line, "first frame at ")) {
+        seen += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
         logged += std::atof(at + 15);
         ++runs;
       }
     pclose(p);
   }
-  if (runs) state.counters["first_frame_ms"] = logged / runs;
+  if (runs) {
+    state.counters["first_frame_ms"] = logged / runs;
+    state.counters["launch_to_first_frame_ms"] = seen / runs;
+  }
 }
 BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -6,10 +6,16 @@
 
 #include "engine/platform/RenderDevice.h"
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
+
+#include "engine/platform/SvgStrips.h"
 
 namespace Tavoro {
 
@@ -38,8 +44,68 @@ struct PictureTextures {
   }
 };
 
+// Worker threads decoding pictures; jobs run in the order given.
+struct TextureCache::DecodePool {
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::condition_variable wake, idle;
+  std::deque<std::function<void()>> jobs;
+  int running = 0;
+  bool stop = false;
+
+  DecodePool() {
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
+  }
+  ~DecodePool() {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  void Submit(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex);
+      jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return jobs.empty() && running == 0; });
+  }
+  void Loop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stop || !jobs.empty(); });
+      if (stop && jobs.empty()) return;
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      ++running;
+      lock.unlock();
+      job();
+      lock.lock();
+      if (--running == 0 && jobs.empty()) idle.notify_all();
+    }
+  }
+};
+
+// One picture being decoded: whole, or in bands of rows written into one surface.
+struct TextureCache::Request {
+  Sprite* sprite = nullptr;
+  int key = 0, width = 0, height = 0;
+  SDL_Surface* surface = nullptr;
+  SvgStripPlan plan;
+  std::atomic<bool> stripFailed{false};
+  std::string error;
+};
+
 namespace {
 constexpr int kMaxTextureSide = 4096;
+// Output rows per band when a large SVG is rasterised in parallel.
+constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
 }  // namespace
 
@@ -103,19 +169,64 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
 
   if (defer_) {
     for (auto& r : pending_)
-      if (r.sprite == &sprite && r.key == key) return {};
-    pending_.push_back({&sprite, key, w, h});
+      if (r->sprite == &sprite && r->key == key) return {};
+    auto request = StartDecode(sprite, w, h);
+    request->key = key;
+    pending_.push_back(std::move(request));
     return {};
   }
-  SDL_Surface* surface = Decode(sprite, w, h);
-  return Store(sprite, *data, key, surface);
+  auto request = StartDecode(sprite, w, h);
+  pool_->WaitIdle();
+  return Store(sprite, *data, key, FinishDecode(*request));
+}
+
+std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite, int w, int h) {
+  if (!pool_) pool_ = std::make_unique<DecodePool>();
+  auto r = std::make_shared<Request>();
+  r->sprite = &sprite;
+  r->width = w;
+  r->height = h;
+  // Every band parses the whole document again: worth it only with cores to share the bands.
+  if (sprite.isSvg && pool_->threads.size() > 1) {
+    r->plan = PlanSvgStrips(std::string_view(sprite.bytes.data(), sprite.bytes.size()), w, h, kStripRows);
+    if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (r->surface) {
+    for (const auto& strip : r->plan.strips)
+      pool_->Submit([r, &strip] {
+        if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
+      });
+  } else {
+    pool_->Submit([r, &sprite] {
+      r->surface = Decode(sprite, r->width, r->height);
+      if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
+    });
+  }
+  return r;
+}
+
+// After the pool has gone idle.
+SDL_Surface* TextureCache::FinishDecode(Request& r) {
+  SDL_Surface* surface = r.surface;
+  r.surface = nullptr;
+  if (surface && r.stripFailed) {
+    // A band the rasteriser refused: the whole picture in one go decides (and logs) the outcome.
+    SDL_FreeSurface(surface);
+    surface = Decode(*r.sprite, r.width, r.height);
+  }
+  if (!surface && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
+  return surface;
 }
 
 SDL_Surface* TextureCache::Decode(const Sprite& sprite, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
   SDL_Surface* surface = sprite.isSvg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
-  // The target's own format keeps the software blitter on its fast paths.
+  return ToTargetFormat(surface);
+}
+
+// Every device takes straight-alpha ARGB8888.
+SDL_Surface* TextureCache::ToTargetFormat(SDL_Surface* surface) {
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
@@ -146,20 +257,12 @@ SpriteTexture TextureCache::Store(Sprite& sprite, PictureTextures& data, int key
 void TextureCache::ResolvePending() {
   auto requests = std::move(pending_);
   pending_.clear();
-  std::vector<SDL_Surface*> surfaces(requests.size(), nullptr);
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next++) < requests.size();) surfaces[i] = Decode(*requests[i].sprite, requests[i].width, requests[i].height);
-  };
-  const size_t threads = std::min<size_t>(requests.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  for (size_t i = 0; i < requests.size(); ++i) {
-    auto data = std::static_pointer_cast<PictureTextures>(requests[i].sprite->platformData);
-    if (data) Store(*requests[i].sprite, *data, requests[i].key, surfaces[i]);
-    else if (surfaces[i]) SDL_FreeSurface(surfaces[i]);
+  if (pool_) pool_->WaitIdle();
+  for (auto& r : requests) {
+    SDL_Surface* surface = FinishDecode(*r);
+    auto data = std::static_pointer_cast<PictureTextures>(r->sprite->platformData);
+    if (data) Store(*r->sprite, *data, r->key, surface);
+    else if (surface) SDL_FreeSurface(surface);
   }
 }
 

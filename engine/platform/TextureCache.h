@@ -36,19 +36,21 @@ class TextureCache {
   // Marks a new frame (sizes asked for in two frames running get exact textures).
   void BeginFrame() { ++frame_; }
 
-  // While deferring, a missing texture is only noted (Get returns none); ResolvePending then
-  // decodes every noted picture at once on worker threads, so a new screen full of large SVGs
-  // costs the slowest picture rather than their sum.
+  // While deferring, a missing texture is only noted (Get returns none) and its decoding starts
+  // on worker threads at once (large SVGs in bands of rows); ResolvePending waits for them all,
+  // so a new screen full of large SVGs costs about its share of the cores, not their sum, and
+  // the decoding overlaps whatever else the frame does meanwhile (labels).
   void SetDeferMisses(bool defer) { defer_ = defer; }
   size_t pendingCount() const { return pending_.size(); }
   void ResolvePending();
 
  private:
-  struct Request {
-    Sprite* sprite;
-    int key, width, height;
-  };
+  struct Request;
+  struct DecodePool;
+  std::shared_ptr<Request> StartDecode(Sprite& sprite, int width, int height);
+  SDL_Surface* FinishDecode(Request& request);
   static SDL_Surface* Decode(const Sprite& sprite, int width, int height);
+  static SDL_Surface* ToTargetFormat(SDL_Surface* surface);
   SpriteTexture Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
   RenderDevice& device_;
   // Entries kept on pictures free their textures only while this cache lives; the cache frees
@@ -58,7 +60,8 @@ class TextureCache {
   int rasterised_ = 0;
   bool defer_ = false;
   long frame_ = 0;
-  std::vector<Request> pending_;
+  std::vector<std::shared_ptr<Request>> pending_;
+  std::unique_ptr<DecodePool> pool_;
 };
 
 }  // namespace Tavoro
