@@ -38,7 +38,8 @@ struct Busy {
       t->transform().SetAnchoredPosition({-420.0f + (i % 8) * 120, -880.0f + (i / 8) * 130});
     }
     if (draw) world->afterFrame = [this] { platform.Frame(*world); };
-    for (int i = 0; i < 10; ++i) world->Step(1.0 / 60);
+    // Long enough for every picture to settle at its exact size before timing starts.
+    for (int i = 0; i < 60; ++i) world->Step(1.0 / 60);
   }
 };
 

@@ -26,11 +26,13 @@ namespace {
 bool ParseSize(const std::string& s, int& w, int& h) {
   const auto x = s.find_first_of("xX");
   if (x == std::string::npos) return false;
+  // `end` points into these, so they must outlive the checks.
+  const std::string left = s.substr(0, x), right = s.substr(x + 1);
   char* end = nullptr;
-  const long a = std::strtol(s.substr(0, x).c_str(), &end, 10);
-  if (!end || *end || x == 0) return false;
-  const long b = std::strtol(s.substr(x + 1).c_str(), &end, 10);
-  if (!end || *end || x + 1 >= s.size()) return false;
+  const long a = std::strtol(left.c_str(), &end, 10);
+  if (!end || *end || left.empty()) return false;
+  const long b = std::strtol(right.c_str(), &end, 10);
+  if (!end || *end || right.empty()) return false;
   if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);

@@ -136,16 +136,24 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
   int key = 0;
   int w = sprite.width, h = sprite.height;
   if (sprite.isSvg) {
-    // A picture shown at the same size as last time gets a texture of exactly that size (no
-    // scaling when drawn); sizes that change every frame (tweens) share quarter-octave steps.
+    // Sizes that change every frame (tweens) share quarter-octave steps.
+    float step = BucketScale(scale);
+    const float longest = static_cast<float>(std::max(w, h)) * step;
+    if (longest > kMaxTextureSide) step *= kMaxTextureSide / longest;
+    key = static_cast<int>(std::lround(std::log2(step) * 4));
+    w = std::max(1, static_cast<int>(std::lround(sprite.width * step)));
+    h = std::max(1, static_cast<int>(std::lround(sprite.height * step)));
+    // A picture shown at the same size for a while gets a texture of exactly that size (no
+    // scaling when drawn), unless its step texture already is that size.
     const int exactW = std::max(1, static_cast<int>(std::lround(sprite.width * scale)));
+    const int exactH = std::max(1, static_cast<int>(std::lround(sprite.height * scale)));
     if (data->seenFrame != frame_) {
       data->stableFrames = exactW == data->seenWidth ? data->stableFrames + 1 : 0;
       data->seenWidth = exactW;
       data->seenFrame = frame_;
     }
     const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
-    if (stableFrames > 0 && exactW <= kMaxTextureSide && sprite.height * scale <= kMaxTextureSide) {
+    if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
       if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
       // Made with the next batch of new pictures once the size has held for a few frames (a
@@ -153,17 +161,9 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
       if (defer_ && stableFrames >= kStableFrames) {
         key = exactKey;
         w = exactW;
-        h = std::max(1, static_cast<int>(std::lround(sprite.height * scale)));
+        h = exactH;
       }
     }
-  }
-  if (sprite.isSvg && key != 1000000 + w) {
-    float s = BucketScale(scale);
-    const float longest = static_cast<float>(std::max(w, h)) * s;
-    if (longest > kMaxTextureSide) s *= kMaxTextureSide / longest;
-    key = static_cast<int>(std::lround(std::log2(s) * 4));
-    w = std::max(1, static_cast<int>(std::lround(sprite.width * s)));
-    h = std::max(1, static_cast<int>(std::lround(sprite.height * s)));
   }
   if (auto it = data->bySize.find(key); it != data->bySize.end()) return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
 

@@ -24,6 +24,7 @@ struct Drawn {
     std::filesystem::create_directories(dir.path() / "Image");
     std::filesystem::copy(Harness::DefaultAssets() / "Fonts", dir.path() / "Fonts", std::filesystem::copy_options::recursive);
     std::ofstream(dir.path() / "Image/broken.png") << "not a picture at all, just some text";
+    std::ofstream(dir.path() / "Image/empty.svg");
     std::ofstream(dir.path() / "Scenes/S.json") << R"({"roots": [
         {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
         {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [)" + canvasChildren + "]}]}";
@@ -83,9 +84,11 @@ TEST(Drawing, BrokenAndMissingPicturesAndFontsAreLoggedAndPlayGoesOn) {
   Drawn d(R"(
     {"name": "Broken", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/broken"}]},
     {"name": "Missing", "rect": {"pos": [0, 600], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/nothing"}]},
+    {"name": "Empty", "rect": {"pos": [0, 300], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/empty"}]},
     {"name": "NoFont", "rect": {"pos": [0, -600], "size": [800, 200]}, "components": [{"type": "Text", "text": "Hi", "font": "Fonts/Nope", "color": "#ffffff"}]})");
   EXPECT_TRUE(d.h->Logged("Image/broken"));
   EXPECT_TRUE(d.h->Logged("Image/nothing"));
+  EXPECT_TRUE(d.h->Logged("Image/empty"));
   EXPECT_TRUE(d.h->Logged("Font not found: Fonts/Nope"));
   // The label falls back to the bundled font and is still drawn.
   bool anyLit = false;
