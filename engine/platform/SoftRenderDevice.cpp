@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Tavoro {
 
 struct SoftRenderDevice::Texture final : DeviceTexture {
@@ -61,6 +65,56 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
   if (a == 0) return dst;
   return src + Scale(dst, 255 - a);
 }
+
+#if defined(__SSE2__)
+// Four premultiplied pixels over four others; the same arithmetic as Over, lane by lane.
+inline __m128i Over4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i ia = _mm_sub_epi16(c255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF));
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, ia), c128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+  const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+  return _mm_add_epi8(src, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// d[i] = Over(s[i], d[i]): runs of opaque or clear pixels cost a store or nothing.
+void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+  for (; i + 4 <= n; i += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha), alpha)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Over4(src, dst));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+
+// d[i] = Over(colour, d[i]).
+void BlendSpanConst(uint32_t* d, uint32_t colour, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i src = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Over4(src, dst));
+  }
+#endif
+  for (; i < n; ++i) d[i] = Over(colour, d[i]);
+}
+
+// Source pixels are made a chunk at a time, then copied or blended in one go.
+constexpr int kChunk = 256;
 
 // A straight-alpha tint as premultiplied factors: alpha, and colour times alpha.
 struct Tint {
@@ -138,8 +192,8 @@ struct ScaledRow {
   uint32_t fy;
   int x0, x1;  // the source rectangle's first and last column
 
-  template <bool kBlend, bool kTint>
-  void Paint(uint32_t* d, int n, int32_t u, int32_t du, const Tint& tint) const {
+  template <bool kTint>
+  void Fetch(uint32_t* out, int n, int32_t u, int32_t du, const Tint& tint) const {
     for (int i = 0; i < n; ++i, u += du) {
       int xa = u >> 16;
       uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
@@ -154,8 +208,7 @@ struct ScaledRow {
         if (q != p) p = Lerp(p, q, fy);
       }
       if constexpr (kTint) p = tint.Apply(p);
-      if constexpr (kBlend) d[i] = Over(p, d[i]);
-      else d[i] = p;
+      out[i] = p;
     }
   }
 };
@@ -395,8 +448,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
         for (int y = ry0; y < ry1; ++y) {
           uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
           if (plain) std::fill(d + rx0, d + rx1, c.color);
-          else
-            for (int x = rx0; x < rx1; ++x) d[x] = Over(c.color, d[x]);
+          else BlendSpanConst(d + rx0, c.color, rx1 - rx0);
         }
         break;
       }
@@ -413,11 +465,15 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
             if (sxStep == 1 && tint.identity && (!c.blend || t.opaque)) {
               std::memcpy(d + rx0, s + sx0, sizeof(uint32_t) * (rx1 - rx0));
             } else if (sxStep == 1 && tint.identity) {
-              for (int x = rx0, sx = sx0; x < rx1; ++x, ++sx) d[x] = Over(s[sx], d[x]);
+              BlendSpan(d + rx0, s + sx0, rx1 - rx0);
             } else {
-              for (int x = rx0, sx = sx0; x < rx1; ++x, sx += sxStep) {
-                const uint32_t p = tint.Apply(s[sx]);
-                d[x] = c.blend ? Over(p, d[x]) : p;
+              uint32_t buf[kChunk];
+              for (int x = rx0, sx = sx0; x < rx1;) {
+                const int k = std::min(kChunk, rx1 - x);
+                for (int i = 0; i < k; ++i, sx += sxStep) buf[i] = tint.Apply(s[sx]);
+                if (c.blend) BlendSpan(d + x, buf, k);
+                else std::memcpy(d + x, buf, sizeof(uint32_t) * k);
+                x += k;
               }
             }
           }
@@ -434,14 +490,17 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
           if (ya >= by1) ya = by1, fy = 0;
           const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
           const ScaledRow row{r0, fy ? r0 + t.width : nullptr, fy, bx0, bx1};
-          const auto u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
+          auto u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
           uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-          if (tint.identity) {
-            if (c.blend) row.Paint<true, false>(d + rx0, rx1 - rx0, u, du, tint);
-            else row.Paint<false, false>(d + rx0, rx1 - rx0, u, du, tint);
-          } else {
-            if (c.blend) row.Paint<true, true>(d + rx0, rx1 - rx0, u, du, tint);
-            else row.Paint<false, true>(d + rx0, rx1 - rx0, u, du, tint);
+          uint32_t buf[kChunk];
+          for (int x = rx0; x < rx1;) {
+            const int k = std::min(kChunk, rx1 - x);
+            if (tint.identity) row.Fetch<false>(buf, k, u, du, tint);
+            else row.Fetch<true>(buf, k, u, du, tint);
+            u += du * k;
+            if (c.blend) BlendSpan(d + x, buf, k);
+            else std::memcpy(d + x, buf, sizeof(uint32_t) * k);
+            x += k;
           }
         }
         break;
@@ -477,6 +536,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
               cg = tri.col[2][0] + tri.col[2][1] * xs + tri.col[2][2] * y;
               cb = tri.col[3][0] + tri.col[3][1] * xs + tri.col[3][2] * y;
             }
+            uint32_t buf[kChunk];
             for (int x = xs; x < xe; ++x) {
               uint32_t p = t ? Sample(t->pixels.data(), t->width, Fixed(u), Fixed(v), 0, tx1, 0, ty1) : 0xFFFFFFFFu;
               if (tri.flat) {
@@ -489,7 +549,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
                 cg += tri.col[2][1];
                 cb += tri.col[3][1];
               }
-              d[x] = Over(p, d[x]);
+              buf[(x - xs) % kChunk] = p;
+              if ((x - xs) % kChunk == kChunk - 1 || x == xe - 1) {
+                const int start = x - (x - xs) % kChunk;
+                BlendSpan(d + start, buf, x - start + 1);
+              }
               u += tri.u[1];
               v += tri.v[1];
             }
