@@ -85,6 +85,11 @@ def fmt(v):
     return ("%.2f" % v).rstrip("0").rstrip(".")
 
 
+def pct(v):
+    """A fraction of the shape's box as a percentage."""
+    return v if isinstance(v, str) else fmt(v * 100) + "%"
+
+
 def rr(x, y, w, h, r, fill=None, stroke=None, sw=None, op=None, fop=None, extra=""):
     r = min(r, w / 2, h / 2)
     return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" ry="%s" %s/>' % (
@@ -186,7 +191,9 @@ class Doc:
         gid = "g%d" % self._n
         s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (fmt(o), c, (' stop-opacity="%s"' % fmt(rest[0])) if rest else "")
                     for o, c, *rest in stops)
-        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (gid, fmt(x1), fmt(y1), fmt(x2), fmt(y2), s))
+        # Percentages: the game's SVG rasteriser reads bare fractions as user units, which squeezes
+        # the whole gradient into the shape's first pixel.
+        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (gid, pct(x1), pct(y1), pct(x2), pct(y2), s))
         return "url(#%s)" % gid
 
     def rad(self, stops, cx=0.5, cy=0.5, r=0.5):
@@ -194,7 +201,7 @@ class Doc:
         gid = "g%d" % self._n
         s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (fmt(o), c, (' stop-opacity="%s"' % fmt(rest[0])) if rest else "")
                     for o, c, *rest in stops)
-        self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (gid, fmt(cx), fmt(cy), fmt(r), s))
+        self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (gid, pct(cx), pct(cy), pct(r), s))
         return "url(#%s)" % gid
 
     def text(self):
