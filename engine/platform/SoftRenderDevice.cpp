@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/platform/Cores.h"
+
 namespace Tavoro {
 
 struct SoftRenderDevice::Texture final : DeviceTexture {
@@ -232,7 +234,7 @@ void CentreSpan(double from, double size, int& first, int& end) {
 SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), target_(static_cast<size_t>(width_) * height_, 0xFF000000u),
       clip_{0, 0, width_, height_} {
-  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  if (threads <= 0) threads = static_cast<int>(std::min(UsableCores(), 8u));
   // A small target is one band: waking helpers would cost more than they save.
   threads = std::min(threads, (height_ + kBandRows - 1) / kBandRows);
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });

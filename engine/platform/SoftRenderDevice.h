@@ -19,7 +19,7 @@ namespace Tavoro {
 // picture is the same whatever the number of threads.
 class SoftRenderDevice final : public RenderDevice {
  public:
-  // `threads`: painting threads including the caller's; 0 picks one per core (at most 8).
+  // `threads`: painting threads including the caller's; 0 picks one per usable core (at most 8).
   SoftRenderDevice(int width, int height, int threads = 0);
   ~SoftRenderDevice() override;
   SoftRenderDevice(const SoftRenderDevice&) = delete;

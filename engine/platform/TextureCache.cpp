@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/platform/Cores.h"
 #include "engine/platform/SvgStrips.h"
 
 namespace Tavoro {
@@ -54,7 +55,7 @@ struct TextureCache::DecodePool {
   bool stop = false;
 
   DecodePool() {
-    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned n = std::min(UsableCores(), 8u);
     for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
   }
   ~DecodePool() {
@@ -104,7 +105,8 @@ struct TextureCache::Request {
 
 namespace {
 constexpr int kMaxTextureSide = 4096;
-// Output rows per band when a large SVG is rasterised in parallel.
+// Output rows per band when a large SVG is rasterised in parallel: at least this many, and no more
+// bands than two a core (each band parses the whole document again).
 constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
 }  // namespace
@@ -188,7 +190,8 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
   r->height = h;
   // Every band parses the whole document again: worth it only with cores to share the bands.
   if (sprite.isSvg && pool_->threads.size() > 1) {
-    r->plan = PlanSvgStrips(std::string_view(sprite.bytes.data(), sprite.bytes.size()), w, h, kStripRows);
+    const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->threads.size()));
+    r->plan = PlanSvgStrips(std::string_view(sprite.bytes.data(), sprite.bytes.size()), w, h, rows);
     if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
   }
   if (r->surface) {
