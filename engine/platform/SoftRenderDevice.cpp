@@ -335,22 +335,15 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
   CentreSpan(dst.x, dst.w, x0, x1);
   CentreSpan(dst.y, dst.h, y0, y1);
   c.box = Intersect({x0, y0, x1 - x0, y1 - y0}, clip_);
-  // Texel coordinate of pixel x's centre: along the source, or back from its far edge when flipped.
-  const double sx = c.src.w / static_cast<double>(dst.w), sy = c.src.h / static_cast<double>(dst.h);
-  if (flip & SDL_FLIP_HORIZONTAL) {
-    c.du = -sx;
-    c.u0 = c.src.x + c.src.w + (dst.x - 0.5) * sx;
-  } else {
-    c.du = sx;
-    c.u0 = c.src.x - (dst.x - 0.5) * sx;
-  }
-  if (flip & SDL_FLIP_VERTICAL) {
-    c.dv = -sy;
-    c.v0 = c.src.y + c.src.h + (dst.y - 0.5) * sy;
-  } else {
-    c.dv = sy;
-    c.v0 = c.src.y - (dst.y - 0.5) * sy;
-  }
+  // Texel coordinate of a pixel's centre along one axis: along the source, or back from its far
+  // edge when flipped.
+  auto axis = [](int srcStart, int srcSize, float dstStart, float dstSize, bool flipped, double& origin, double& step) {
+    const double scale = srcSize / static_cast<double>(dstSize);
+    step = flipped ? -scale : scale;
+    origin = flipped ? srcStart + srcSize + (dstStart - 0.5) * scale : srcStart - (dstStart - 0.5) * scale;
+  };
+  axis(c.src.x, c.src.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, c.u0, c.du);
+  axis(c.src.y, c.src.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, c.v0, c.dv);
   auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
   c.exact = std::fabs(std::fabs(c.du) - 1) < 1e-6 && std::fabs(std::fabs(c.dv) - 1) < 1e-6 && whole(c.u0 - 0.5) && whole(c.v0 - 0.5);
   c.covers = !blend || (t->opaque && mod.a == 255);
