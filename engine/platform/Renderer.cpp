@@ -62,12 +62,9 @@ float Renderer::PixelScale(const Affine2D& m) {
   return std::max(s.x, s.y);
 }
 
-void Renderer::Use(DeviceTexture* texture, int width, int height, bool opaque) {
+void Renderer::Use(DeviceTexture* texture) {
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;
-  batchOpaque_ = opaque;
-  batchWidth_ = std::max(width, 1);
-  batchHeight_ = std::max(height, 1);
 }
 
 void Renderer::SetClip(const SDL_Rect& clip) {
@@ -126,8 +123,9 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   int flip = SDL_FLIP_NONE;
   if ((p1.x < p0.x) != (uv.width < 0)) flip |= SDL_FLIP_HORIZONTAL;
   if ((p1.y < p0.y) != (uv.height < 0)) flip |= SDL_FLIP_VERTICAL;
-  const float u0 = std::min(uv.x, uv.xMax()) * batchWidth_, v0 = std::min(uv.y, uv.yMax()) * batchHeight_;
-  const float u1 = std::max(uv.x, uv.xMax()) * batchWidth_, v1 = std::max(uv.y, uv.yMax()) * batchHeight_;
+  const float tw = static_cast<float>(std::max(batchTexture_->width, 1)), th = static_cast<float>(std::max(batchTexture_->height, 1));
+  const float u0 = std::min(uv.x, uv.xMax()) * tw, v0 = std::min(uv.y, uv.yMax()) * th;
+  const float u1 = std::max(uv.x, uv.xMax()) * tw, v1 = std::max(uv.y, uv.yMax()) * th;
   SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), 0, 0};
   src.w = std::max(1, static_cast<int>(std::lround(u1)) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(v1)) - src.y);
@@ -138,7 +136,7 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
     snapped = {std::round(dst.x), std::round(dst.y), static_cast<float>(src.w), static_cast<float>(src.h)};
   }
   // Opaque pictures at full alpha are copied without blending.
-  device_.Copy(batchTexture_, src, snapped, static_cast<SDL_RendererFlip>(flip), color, !(batchOpaque_ && color.a == 255));
+  device_.Copy(batchTexture_, src, snapped, static_cast<SDL_RendererFlip>(flip), color, !(batchTexture_->opaque && color.a == 255));
   return true;
 }
 
@@ -153,19 +151,16 @@ void Renderer::Draw(World& world, const Viewport& viewport) {
   textures_.SetDeferMisses(false);
   if (textures_.pendingCount() > 0) {
     const auto t0 = std::chrono::steady_clock::now();
-    spdlog::debug("First pass {:.1f} ms", std::chrono::duration<double, std::milli>(t0 - start).count());
     const size_t n = textures_.pendingCount();
     textures_.ResolvePending();
     const auto t1 = std::chrono::steady_clock::now();
     stats_ = {};
     DrawScene(world);
-    spdlog::debug("Decoded {} pictures in {:.1f} ms, drew in {:.1f} ms", n, std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
+    auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+    spdlog::debug("Decoded {} pictures in {:.1f} ms (after a first pass of {:.1f} ms), drew in {:.1f} ms", n, ms(t0, t1), ms(start, t0),
+                  ms(t1, std::chrono::steady_clock::now()));
   }
-  const auto paint = std::chrono::steady_clock::now();
   device_.Finish();
-  if (stats_.drawCalls > 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(20))
-    spdlog::debug("Slow frame: painted in {:.1f} ms", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - paint).count());
   text_.EndFrame();
 }
 
@@ -239,8 +234,8 @@ void Renderer::DrawSpriteRenderer(SpriteRenderer& sr, const Affine2D& m) {
   Sprite& sp = *sr.sprite;
   const float w = sp.width / sr.pixelsPerUnit, h = sp.height / sr.pixelsPerUnit;
   const float scale = PixelScale(m) / sr.pixelsPerUnit;
-  const SpriteTexture tex = textures_.Get(sp, scale);
-  if (!tex.texture) return;
+  DeviceTexture* tex = textures_.Get(sp, scale);
+  if (!tex) return;
   Rect uv{0, 0, 1, 1};
   if (sr.flipX) uv = {1, uv.y, -1, uv.height};
   if (sr.flipY) uv = {uv.x, 1, uv.width, -1};
@@ -265,8 +260,8 @@ void Renderer::DrawMeshes(IMeshProvider& provider, const Affine2D& m, Color tint
       maxU = std::max(maxU, b.vertices[i].uv.x);
     }
     const float uvSpan = std::max(maxU - minU, 1e-3f) * std::max(b.sprite->width, 1);
-    const SpriteTexture tex = textures_.Get(*b.sprite, std::max((maxX - minX) / uvSpan, 0.05f));
-    if (!tex.texture) continue;
+    DeviceTexture* tex = textures_.Get(*b.sprite, std::max((maxX - minX) / uvSpan, 0.05f));
+    if (!tex) continue;
     Use(tex);
     const int base = static_cast<int>(vertices_.size());
     const int count = static_cast<int>(b.vertices.size());
@@ -340,8 +335,8 @@ void Renderer::DrawImage(Image& image, const Affine2D& m, Color tint) {
     // A panel smaller than its corners shrinks the corners rather than folding over.
     if (l + rt > r.width && l + rt > 0) { const float k = r.width / (l + rt); l *= k; rt *= k; }
     if (bo + t > r.height && bo + t > 0) { const float k = r.height / (bo + t); bo *= k; t *= k; }
-    const SpriteTexture tex = textures_.Get(sp, std::max(ls.x, ls.y) / ppuMul);
-    if (!tex.texture) return;
+    DeviceTexture* tex = textures_.Get(sp, std::max(ls.x, ls.y) / ppuMul);
+    if (!tex) return;
     Use(tex);
     const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
     const float ys[4] = {r.y, r.y + bo, r.yMax() - t, r.yMax()};
@@ -356,8 +351,8 @@ void Renderer::DrawImage(Image& image, const Affine2D& m, Color tint) {
 
   if (image.preserveAspect && image.sprite) r = FitAspect(r, sw / sh);
   if (image.sprite) {
-    const SpriteTexture tex = textures_.Get(sp, std::max(r.width * ls.x / sw, r.height * ls.y / sh));
-    if (!tex.texture) return;
+    DeviceTexture* tex = textures_.Get(sp, std::max(r.width * ls.x / sw, r.height * ls.y / sh));
+    if (!tex) return;
     Use(tex);
   } else {
     Use(nullptr);
@@ -428,13 +423,13 @@ void Renderer::DrawLabel(Text& label, const Affine2D& m, Color tint) {
   else ppu = viewport_.scale;
   const LabelTexture tex = text_.Render(label, ppu, {r.width, r.height});
   if (!tex.texture) return;
-  const float bw = tex.width / ppu, bh = tex.height / ppu;
+  const float bw = tex.texture->width / ppu, bh = tex.texture->height / ppu;
   const int align = static_cast<int>(label.alignment);
   const float ax = (align % 3) * 0.5f, ay = (align / 3) * 0.5f;
   const float x0 = r.x + (r.width - bw) * ax;
   const float top = r.yMax() - (r.height - bh) * ay;
   const Color vc = tex.tintable ? color : Color{tint.r, tint.g, tint.b, color.a};
-  Use(tex.texture, tex.width, tex.height);
+  Use(tex.texture);
   Quad(m, {x0, top - bh, bw, bh}, {0, 0, 1, 1}, ToSdl(vc));
 }
 

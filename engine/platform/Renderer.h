@@ -54,8 +54,7 @@ class Renderer {
   void DrawSpriteRenderer(SpriteRenderer& sr, const Affine2D& m);
 
   // Geometry batching.
-  void Use(DeviceTexture* texture, int width = 1, int height = 1, bool opaque = false);
-  void Use(const SpriteTexture& t) { Use(t.texture, t.width, t.height, t.opaque); }
+  void Use(DeviceTexture* texture);
   void SetClip(const SDL_Rect& clip);
   void Flush();
   int Vertex(const Affine2D& m, Vec2 local, Vec2 uv, SDL_Color color);
@@ -73,8 +72,6 @@ class Renderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   DeviceTexture* batchTexture_ = nullptr;
-  int batchWidth_ = 1, batchHeight_ = 1;
-  bool batchOpaque_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
   std::unordered_map<const Graphic*, Color> buttonTints_;
   Stats stats_;

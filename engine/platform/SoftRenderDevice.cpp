@@ -237,16 +237,10 @@ SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
   if (threads <= 0) threads = static_cast<int>(std::min(UsableCores(), 8u));
   // A small target is one band: waking helpers would cost more than they save.
   threads = std::min(threads, (height_ + kBandRows - 1) / kBandRows);
-  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+  if (threads > 1) pool_ = std::make_unique<WorkerPool>(threads - 1);
 }
 
 SoftRenderDevice::~SoftRenderDevice() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  for (auto& w : workers_) w.join();
   for (Texture* t : textures_) delete t;
   for (Texture* t : graveyard_) delete t;
 }
@@ -560,37 +554,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
   }
 }
 
-void SoftRenderDevice::WorkerLoop() {
-  unsigned long seen = 0;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-    if (stop_) return;
-    seen = generation_;
-    const auto* job = job_;
-    lock.unlock();
-    (*job)();
-    lock.lock();
-    if (--busy_ == 0) done_.notify_one();
-  }
-}
-
 void SoftRenderDevice::RunOnAll(const std::function<void()>& job) {
-  if (workers_.empty()) {
-    job();
-    return;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    job_ = &job;
-    ++generation_;
-    busy_ = static_cast<int>(workers_.size());
-  }
-  wake_.notify_all();
+  if (pool_)
+    for (size_t i = 0; i < pool_->size(); ++i) pool_->Submit(job);
   job();
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
-  job_ = nullptr;
+  if (pool_) pool_->WaitIdle();
 }
 
 uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
@@ -633,20 +601,42 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
   return h;
 }
 
+// The part of `band` to repaint: pixels that only the unchanged leading drawings touch are as they
+// were last frame; everything from the first difference on, old or new, is repainted.
+SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, const SDL_Rect& band) {
+  size_t same = 0;
+  while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
+  int x0 = band.x + band.w, x1 = band.x, y0 = band.y + band.h, y1 = band.y;
+  for (const BandHistory* list : {&now, &last})
+    for (size_t i = same; i < list->boxes.size(); ++i) {
+      const SDL_Rect& r = list->boxes[i];
+      x0 = std::min(x0, r.x);
+      x1 = std::max(x1, r.x + r.w);
+      y0 = std::min(y0, r.y);
+      y1 = std::max(y1, r.y + r.h);
+    }
+  return Intersect({x0, y0, x1 - x0, y1 - y0}, band);
+}
+
 void SoftRenderDevice::Finish() {
-  const int bands = (height_ + kBandRows - 1) / kBandRows;
+  paintedPixels_ = 0;
   if (!commands_.empty()) {
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());
     for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
-    if (static_cast<int>(previous_.size()) != bands) previous_.assign(bands, {});
+    if (static_cast<int>(previous_.size()) != bands) {
+      previous_.assign(bands, {});
+      current_.assign(bands, {});
+    }
     nextBand_ = 0;
     std::atomic<long> painted{0};
     const std::function<void()> job = [&] {
       for (int b; (b = nextBand_++) < bands;) {
         const int y0 = b * kBandRows, y1 = std::min(height_, (b + 1) * kBandRows);
-        SDL_Rect area{0, y0, width_, y1 - y0};
-        BandHistory& last = previous_[b];
-        BandHistory now;
+        const SDL_Rect band{0, y0, width_, y1 - y0};
+        BandHistory& now = current_[b];
+        now.fingerprints.clear();
+        now.boxes.clear();
         for (size_t i = 0; i < commands_.size(); ++i) {
           const SDL_Rect& box = commands_[i].box;
           if (box.y < y1 && box.y + box.h > y0) {
@@ -654,24 +644,9 @@ void SoftRenderDevice::Finish() {
             now.boxes.push_back(box);
           }
         }
-        if (damageTracking_ && last.valid) {
-          // Pixels that only the unchanged leading drawings touch are as they were last frame;
-          // everything from the first difference on, old or new, is repainted.
-          size_t same = 0;
-          while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
-          int x0 = width_, x1 = 0, dy0 = y1, dy1 = y0;
-          for (const auto* list : {&now, &last})
-            for (size_t i = same; i < list->boxes.size(); ++i) {
-              const SDL_Rect& r = list->boxes[i];
-              x0 = std::min(x0, r.x);
-              x1 = std::max(x1, r.x + r.w);
-              dy0 = std::min(dy0, r.y);
-              dy1 = std::max(dy1, r.y + r.h);
-            }
-          area = Intersect({x0, dy0, x1 - x0, dy1 - dy0}, area);
-        }
+        const SDL_Rect area = damageTracking_ && previous_[b].valid ? Damage(now, previous_[b], band) : band;
         now.valid = true;
-        last = std::move(now);
+        std::swap(now, previous_[b]);
         if (area.w <= 0 || area.h <= 0) continue;
         Paint(area);
         painted += static_cast<long>(area.w) * area.h;
@@ -679,8 +654,6 @@ void SoftRenderDevice::Finish() {
     };
     RunOnAll(job);
     paintedPixels_ = painted;
-  } else {
-    paintedPixels_ = 0;
   }
   commands_.clear();
   triangles_.clear();

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/platform/RenderDevice.h"
+#include "engine/platform/WorkerPool.h"
 
 namespace Tavoro {
 
@@ -40,7 +39,7 @@ class SoftRenderDevice final : public RenderDevice {
 
   // One pixel of the output as straight ARGB (0 outside).
   uint32_t PixelAt(int x, int y) const;
-  int threads() const { return static_cast<int>(workers_.size()) + 1; }
+  int threads() const { return pool_ ? static_cast<int>(pool_->size()) + 1 : 1; }
   // Repaint only what changed since the last frame (on by default); off, every frame is painted whole.
   void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Pixels painted by the last Finish.
@@ -53,8 +52,10 @@ class SoftRenderDevice final : public RenderDevice {
  private:
   void Paint(const SDL_Rect& area);
   uint64_t Fingerprint(const Command& c) const;
+  struct BandHistory;
+  static SDL_Rect Damage(const BandHistory& now, const BandHistory& last, const SDL_Rect& band);
+  // Runs `job` on every painting thread, the caller's included, and waits for them all.
   void RunOnAll(const std::function<void()>& job);
-  void WorkerLoop();
   void Push(Command&& c);
 
   int width_, height_;
@@ -72,18 +73,12 @@ class SoftRenderDevice final : public RenderDevice {
     std::vector<SDL_Rect> boxes;
     bool valid = false;
   };
-  std::vector<BandHistory> previous_;
+  std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
   bool damageTracking_ = true;
   long paintedPixels_ = 0;
 
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  const std::function<void()>* job_ = nullptr;
-  unsigned long generation_ = 0;
-  int busy_ = 0;
-  bool stop_ = false;
+  std::unique_ptr<WorkerPool> pool_;  // the painting threads besides the caller's; none for one
   std::atomic<int> nextBand_{0};
 };
 

@@ -206,8 +206,6 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
     }
     SDL_UnlockSurface(canvas);
     result.texture = device_.CreateTexture(canvas);
-    result.width = w;
-    result.height = h;
     SDL_FreeSurface(canvas);
   }
   labels_[key] = {result, frame_};

@@ -22,7 +22,6 @@ struct DeviceTexture;
 // A label drawn into a texture: the block of lines, in pixels.
 struct LabelTexture {
   DeviceTexture* texture = nullptr;
-  int width = 0, height = 0;
   // The label's colour is applied when drawing (false: the colours are baked into the texture).
   bool tintable = true;
 };

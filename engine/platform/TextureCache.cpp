@@ -8,88 +8,29 @@
 
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "engine/platform/Cores.h"
 #include "engine/platform/SvgStrips.h"
+#include "engine/platform/WorkerPool.h"
 
 namespace Tavoro {
-
-struct PictureEntry {
-  DeviceTexture* texture = nullptr;
-  int width = 0, height = 0;
-  bool opaque = false;
-};
 
 // Lives on Sprite::platformData.
 struct PictureTextures {
   std::weak_ptr<int> owner;
   RenderDevice* device = nullptr;
-  std::map<int, PictureEntry> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
+  std::map<int, DeviceTexture*> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
   int seenWidth = 0;   // the width asked for in the last frame that drew this picture
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
   void Release() {
-    for (auto& [k, e] : bySize)
-      if (e.texture) device->DestroyTexture(e.texture);
+    for (auto& [k, texture] : bySize) device->DestroyTexture(texture);
     bySize.clear();
   }
   ~PictureTextures() {
     if (!owner.expired()) Release();
-  }
-};
-
-// Worker threads decoding pictures; jobs run in the order given.
-struct TextureCache::DecodePool {
-  std::vector<std::thread> threads;
-  std::mutex mutex;
-  std::condition_variable wake, idle;
-  std::deque<std::function<void()>> jobs;
-  int running = 0;
-  bool stop = false;
-
-  DecodePool() {
-    const unsigned n = std::min(UsableCores(), 8u);
-    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { Loop(); });
-  }
-  ~DecodePool() {
-    {
-      std::lock_guard lock(mutex);
-      stop = true;
-    }
-    wake.notify_all();
-    for (auto& t : threads) t.join();
-  }
-  void Submit(std::function<void()> job) {
-    {
-      std::lock_guard lock(mutex);
-      jobs.push_back(std::move(job));
-    }
-    wake.notify_one();
-  }
-  void WaitIdle() {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return jobs.empty() && running == 0; });
-  }
-  void Loop() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stop || !jobs.empty(); });
-      if (stop && jobs.empty()) return;
-      auto job = std::move(jobs.front());
-      jobs.pop_front();
-      ++running;
-      lock.unlock();
-      job();
-      lock.lock();
-      if (--running == 0 && jobs.empty()) idle.notify_all();
-    }
   }
 };
 
@@ -125,16 +66,18 @@ float TextureCache::BucketScale(float scale) {
   return std::exp2(bucket / 4.0f);
 }
 
-SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
+DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
   auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
   if (!data || data->owner.lock() != alive_) {
     data = std::make_shared<PictureTextures>();
     data->owner = alive_;
     data->device = &device_;
     sprite.platformData = data;
+    // Pictures come and go with their screens: forget the gone ones before the list doubles.
+    if (made_.size() == made_.capacity()) std::erase_if(made_, [](const auto& weak) { return weak.expired(); });
     made_.push_back(data);
   }
-  if (data->broken) return {};
+  if (data->broken) return nullptr;
   int key = 0;
   int w = sprite.width, h = sprite.height;
   if (sprite.isSvg) {
@@ -157,7 +100,7 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
     const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
     if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
-      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
+      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return it->second;
       // Made with the next batch of new pictures once the size has held for a few frames (a
       // slow tween repeats sizes now and then); until then the step texture serves.
       if (defer_ && stableFrames >= kStableFrames) {
@@ -167,15 +110,15 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
       }
     }
   }
-  if (auto it = data->bySize.find(key); it != data->bySize.end()) return {it->second.texture, it->second.width, it->second.height, it->second.opaque};
+  if (auto it = data->bySize.find(key); it != data->bySize.end()) return it->second;
 
   if (defer_) {
     for (auto& r : pending_)
-      if (r->sprite == &sprite && r->key == key) return {};
+      if (r->sprite == &sprite && r->key == key) return nullptr;
     auto request = StartDecode(sprite, w, h);
     request->key = key;
     pending_.push_back(std::move(request));
-    return {};
+    return nullptr;
   }
   auto request = StartDecode(sprite, w, h);
   pool_->WaitIdle();
@@ -183,14 +126,14 @@ SpriteTexture TextureCache::Get(Sprite& sprite, float scale) {
 }
 
 std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite, int w, int h) {
-  if (!pool_) pool_ = std::make_unique<DecodePool>();
+  if (!pool_) pool_ = std::make_unique<WorkerPool>(std::min(UsableCores(), 8u));
   auto r = std::make_shared<Request>();
   r->sprite = &sprite;
   r->width = w;
   r->height = h;
   // Every band parses the whole document again: worth it only with cores to share the bands.
-  if (sprite.isSvg && pool_->threads.size() > 1) {
-    const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->threads.size()));
+  if (sprite.isSvg && pool_->size() > 1) {
+    const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->size()));
     r->plan = PlanSvgStrips(std::string_view(sprite.bytes.data(), sprite.bytes.size()), w, h, rows);
     if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
   }
@@ -238,23 +181,22 @@ SDL_Surface* TextureCache::ToTargetFormat(SDL_Surface* surface) {
   return surface;
 }
 
-SpriteTexture TextureCache::Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface) {
+DeviceTexture* TextureCache::Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface) {
   if (!surface) {
     spdlog::error("Broken picture {}: {}", sprite.path, IMG_GetError());
     data.broken = true;
-    return {};
+    return nullptr;
   }
   DeviceTexture* tex = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!tex) {
     spdlog::error("Picture {} cannot become a texture: {}", sprite.path, SDL_GetError());
     data.broken = true;
-    return {};
+    return nullptr;
   }
   ++rasterised_;
-  const PictureEntry e{tex, tex->width, tex->height, tex->opaque};
-  data.bySize[key] = e;
-  return {e.texture, e.width, e.height, e.opaque};
+  data.bySize[key] = tex;
+  return tex;
 }
 
 void TextureCache::ResolvePending() {

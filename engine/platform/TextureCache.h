@@ -12,16 +12,10 @@ namespace Tavoro {
 struct PictureTextures;
 struct DeviceTexture;
 class RenderDevice;
+class WorkerPool;
 
-// A picture's texture as drawn: PNGs once at their natural size, SVGs rasterised near the size
+// Pictures' textures as drawn: PNGs once at their natural size, SVGs rasterised near the size
 // they are shown at (in quarter-octave steps, so a growing tween does not rasterise every frame).
-struct SpriteTexture {
-  DeviceTexture* texture = nullptr;
-  int width = 0;
-  int height = 0;
-  bool opaque = false;  // no transparent pixel: can be copied without blending
-};
-
 class TextureCache {
  public:
   explicit TextureCache(RenderDevice& device);
@@ -29,7 +23,7 @@ class TextureCache {
 
   // `scale`: wanted texture pixels per picture pixel. None for a picture that cannot be decoded
   // (logged once, with its path).
-  SpriteTexture Get(Sprite& sprite, float scale);
+  DeviceTexture* Get(Sprite& sprite, float scale);
   // The step an SVG shown at `scale` is rasterised at (>= scale, within a quarter octave).
   static float BucketScale(float scale);
   int rasterisedCount() const { return rasterised_; }
@@ -46,12 +40,11 @@ class TextureCache {
 
  private:
   struct Request;
-  struct DecodePool;
   std::shared_ptr<Request> StartDecode(Sprite& sprite, int width, int height);
   SDL_Surface* FinishDecode(Request& request);
   static SDL_Surface* Decode(const Sprite& sprite, int width, int height);
   static SDL_Surface* ToTargetFormat(SDL_Surface* surface);
-  SpriteTexture Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
+  DeviceTexture* Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
   RenderDevice& device_;
   // Entries kept on pictures free their textures only while this cache lives; the cache frees
   // the rest when it goes.
@@ -61,7 +54,7 @@ class TextureCache {
   bool defer_ = false;
   long frame_ = 0;
   std::vector<std::shared_ptr<Request>> pending_;
-  std::unique_ptr<DecodePool> pool_;
+  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace Tavoro
