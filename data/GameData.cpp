@@ -127,7 +127,7 @@ void GameData::OnCurrentLevelPlay(int level) {
     spdlog::warn("YOU DONT LOAD COMPLETE CHAPTER DATA");
     return;
   }
-  currentChapter = chapterData->GetChapterBy(level);
+  currentChapter = chapterData->ChapterOfProgress(level);
 }
 
 int GameData::HighestLevelPass() {
@@ -136,6 +136,12 @@ int GameData::HighestLevelPass() {
     SetHighestLevelPass(store->GetInt(kHighestLevelPass, 1));
   }
   return highestLevelPass;
+}
+
+void GameData::MarkLevelWon(int level) {
+  if (HighestLevelPass() > level) return;
+  SetHighestLevelPass(level + 1);
+  SetDefaultValueChapterData(level + 1);
 }
 
 void GameData::SetHighestLevelPass(int value) {
@@ -203,7 +209,7 @@ std::shared_ptr<Tavoro::ChapterData> GameData::ChapterData() {
     }
     AcceptChapterTable(loaded->chapterData);
     SetDefaultValueChapterData(HighestLevelPass());
-    if (currentLevelPlay) currentChapter = chapterData->GetChapterBy(currentLevelPlay->Value());
+    if (currentLevelPlay) currentChapter = chapterData->ChapterOfProgress(currentLevelPlay->Value());
   }
   return chapterData;
 }
@@ -311,7 +317,7 @@ void GameData::RunChapterStep() {
         if (now == level && r.chapterIndex >= 0)
           currentChapter = &chapterData->chapters[static_cast<std::size_t>(r.chapterIndex)];
         else
-          currentChapter = chapterData->GetChapterBy(now);
+          currentChapter = chapterData->ChapterOfProgress(now);
       },
       alive);
 }

@@ -65,6 +65,10 @@ class GameData {
   ReactiveValue<int>& CurrentLevelPlay();
   // The highest level reached (not solved); 1 on a fresh install.
   int HighestLevelPass();
+  // The key word of `level` is solved: the level counts as won at once (the highest level reached
+  // moves past it and is stored), so closing the game before Next neither plays it again as new
+  // nor pays its rage points twice. Next still moves the current level on.
+  void MarkLevelWon(int level);
   // The tutorial record; change its fields directly, a completion-flag change is stored within a frame.
   Tutorial& Tutorials();
 

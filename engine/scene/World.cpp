@@ -43,6 +43,12 @@ World& World::Current() {
 }
 bool World::HasCurrent() { return g_current != nullptr; }
 
+void World::ReportFailure(const std::string& why) {
+  if (!failure_.empty()) return;
+  failure_ = why.empty() ? "unknown failure" : why;
+  spdlog::critical("The game cannot go on: {}", failure_);
+}
+
 void World::Seed(uint32_t seed) {
   random_.seed(seed);
   tweens_->SetSeed(seed);

@@ -100,6 +100,11 @@ class World {
 
   long frameCount() const { return time_.frameCount; }
 
+  // The game cannot go on (no content to play): a headless run ends with a failure, a window
+  // stays up showing what the game said to the player. Logged once.
+  void ReportFailure(const std::string& why);
+  bool HasFailed() const { return !failure_.empty(); }
+
  private:
   struct PendingLoad {
     std::string name;
@@ -136,6 +141,7 @@ class World {
   std::vector<GameObject::Ptr> destroyQueue_;
   std::vector<std::shared_ptr<Component>> destroyComponents_;
   World* previous_ = nullptr;
+  std::string failure_;
   bool inFrame_ = false;
 };
 
