@@ -36,6 +36,8 @@ class GameData {
   static constexpr const char* kCurrentLevelPlay = "currentLevelPlay";
   static constexpr const char* kHighestLevelPass = "highestLevelPass";
   static constexpr const char* kPlayIntro = "PlayIntro";
+  // The largest count or level the profile holds; sums of rewards stay far from overflowing.
+  static constexpr int kMaxCount = 999'999'999;
 
   // The one instance. The first call logs "instance create", makes it and starts LoadAsync.
   static GameData& Instance();
@@ -101,7 +103,8 @@ class GameData {
 
  private:
   GameData(std::shared_ptr<IPreferenceStore> store, LocalClock* clock);
-  ReactiveValue<int>& IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback);
+  // A stored count below `lowest` or above kMaxCount is logged and clamped.
+  ReactiveValue<int>& IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback, int lowest);
   ReactiveValue<bool>& SwitchValue(std::unique_ptr<ReactiveValue<bool>>& holder, const char* key);
   void SetHighestLevelPass(int value);
   void OnCurrentLevelPlay(int level);
