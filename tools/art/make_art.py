@@ -1,7 +1,8 @@
 """Regenerate every picture under assets/Image plus INDEX.md and characters/PARTS.md.
 
 Usage: python3 tools/art/make_art.py
-Preview: python3 tools/art/preview.py OUTDIR [Image/ui ...] renders PNG contact sheets.
+Preview: python3 tools/art/preview.py OUTDIR [Image/ui ...] renders PNG contact sheets;
+python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards framed and the app icon at its sizes.
 """
 import os
 import sys

@@ -5,6 +5,7 @@ the picture's square corners hide under the frame's rounded window); its lowest 
 calm for the chapter's name, which the game draws on Image/ui/card_label. A mini-story picture
 is the header of one page of the level map and sits in card_frame nine-sliced to the page width.
 """
+import os
 from svgkit import *
 from scenekit import *
 
@@ -22,7 +23,7 @@ def _night_sky(d, w, h, kind="night"):
 # --- chapters ---------------------------------------------------------------------------------
 
 def new_town(d):
-    d.add(sky(d, CW, CH, "day"), sun(d, 724, 92, 42), cloud(170, 90, 0.9), cloud(470, 60, 0.6))
+    d.add(sky(d, CW, CH, "day"), sun(d, 104, 84, 42), cloud(330, 80, 0.9), cloud(620, 56, 0.6))
     d.add(hill(CW, 300, 40, "#9AD47A", phase=0.3))
     houses = [(26, 120, 130, "#F4A07A", "#C8604A"), (168, 110, 170, "#FFD37A", "#D0803A"), (300, 130, 120, "#A8C8F4", "#5A7AC8"),
               (452, 110, 160, "#C8B0F0", "#7A5AC8"), (584, 120, 130, "#F4A0B8", "#C8507A"), (726, 104, 150, "#9ADCC0", "#3A9A7A")]
@@ -58,7 +59,7 @@ def first_job(d):
 
 
 def making_friends(d):
-    d.add(sky(d, CW, CH, "day"), sun(d, 730, 80, 38), cloud(200, 80, 0.8), cloud(520, 110, 0.55))
+    d.add(sky(d, CW, CH, "day"), sun(d, 100, 76, 38), cloud(320, 70, 0.8), cloud(600, 110, 0.55))
     d.add(hill(CW, 290, 50, "#A8DC8A", phase=0.7), hill(CW, 340, 30, "#8ACC6E", phase=0.3))
     d.add(tree(90, 360, 0.9, "#4FA845"), tree(760, 356, 0.8, "#57B04D", fruit=RED))
     d.add(bench(300, 420, 240))
@@ -69,7 +70,7 @@ def making_friends(d):
 
 
 def furry_friend(d):
-    d.add(sky(d, CW, CH, "day"), cloud(150, 80, 0.8), cloud(640, 60, 0.6), sun(d, 760, 110, 34))
+    d.add(sky(d, CW, CH, "day"), cloud(300, 70, 0.8), cloud(640, 60, 0.6), sun(d, 96, 84, 34))
     d.add(hill(CW, 320, 30, "#9AD47A", phase=0.6))
     d.add(fence(0, CW, 330, WHITE))
     d.add(dog_house(560, 420, 170, 120, RED), bush(110, 340, 0.8))
@@ -92,7 +93,7 @@ def home_sweet_home(d):
 
 
 def sunny_holiday(d):
-    d.add(sky(d, CW, CH, "sunny"), sun(d, 660, 110, 50, rays=True), cloud(200, 70, 0.7), bird(380, 90, 1.0), bird(420, 110, 0.7))
+    d.add(sky(d, CW, CH, "sunny"), sun(d, 610, 104, 50, rays=True), cloud(200, 70, 0.7), bird(380, 90, 1.0), bird(420, 110, 0.7))
     d.add(rect(-10, 250, CW + 20, 200, d.lin([(0, P("#3DB4E8")), (1, P("#7FD8F0"))])), line(-10, 250, CW + 10, 250, O("#3DB4E8"), LW))
     for y, x0 in [(290, 90), (330, 420), (370, 200)]:
         d.add(path("M%d %d q20 -10 40 0 q20 10 40 0" % (x0, y), None, WHITE, 5, 0.6))
@@ -163,7 +164,7 @@ def town_fair(d):
 
 def happy_year(d):
     night = SKIES["night"][0]
-    d.add(sky(d, CW, CH, "night"), stars([(60, 40), (150, 120), (300, 50), (520, 40), (680, 120), (790, 60), (420, 150), (240, 190)]))
+    d.add(sky(d, CW, CH, "night"), stars([(60, 40), (50, 210), (300, 50), (420, 60), (680, 120), (790, 60), (470, 190), (250, 200)]))
     d.add(firework(200, 110, 70, "#FF7FB0"), firework(560, 90, 86, GOLD), firework(380, 200, 50, "#7FE3FF"), firework(730, 200, 48, "#A8F07A"))
     d.add(hill(CW, 360, 20, "#3E5A8A", phase=0.5))
     for x, w, h, wall, roof in [(20, 130, 110, "#C8A0A0", "#8A4A5A"), (190, 120, 140, "#D6C09A", "#8A6A3A"),
@@ -226,7 +227,7 @@ def city_lights(d):
 
 
 def mountain_trip(d):
-    d.add(sky(d, CW, CH, "day"), sun(d, 700, 70, 34), cloud(150, 60, 0.6), cloud(440, 90, 0.5), bird(300, 110), bird(340, 90, 0.7))
+    d.add(sky(d, CW, CH, "day"), sun(d, 96, 70, 34), cloud(420, 50, 0.6), cloud(660, 96, 0.5), bird(260, 110), bird(300, 90, 0.7))
     d.add(mountain(560, 300, 560, 260, "#8AA8C8"), mountain(220, 300, 440, 200, "#9AB8D6"), mountain(780, 300, 300, 150, "#A8C4DE"))
     d.add(path("M-10 300 Q200 280 420 296 Q640 312 850 290 V340 H-10 Z", P("#7FCCEE"), O("#7FCCEE"), LW),
           path("M120 312 q20 -8 40 0 M520 318 q20 -8 40 0", None, WHITE, 4, 0.7))
@@ -240,9 +241,10 @@ def mountain_trip(d):
 
 def rainy_season(d):
     d.add(sky(d, CW, CH, "rain"))
-    d.add(path("M560 300 A230 230 0 0 1 840 120", None, P(RED), 16, 0.55), path("M576 304 A214 214 0 0 1 840 138", None, P(GOLD), 16, 0.55),
-          path("M592 308 A198 198 0 0 1 840 156", None, P(GREEN), 16, 0.55), path("M608 312 A182 182 0 0 1 840 174", None, P(BLUE), 16, 0.55))
-    d.add(rain_cloud(170, 80, 1.2), rain_cloud(520, 60, 1.0), rain_cloud(760, 90, 0.8))
+    # the rainbow peeks in at the left, clear of the done badge on the frame's right corner
+    d.add(path("M280 300 A230 230 0 0 0 0 120", None, P(RED), 16, 0.55), path("M264 304 A214 214 0 0 0 0 138", None, P(GOLD), 16, 0.55),
+          path("M248 308 A198 198 0 0 0 0 156", None, P(GREEN), 16, 0.55), path("M232 312 A182 182 0 0 0 0 174", None, P(BLUE), 16, 0.55))
+    d.add(rain_cloud(300, 76, 1.0), rain_cloud(580, 60, 1.2), rain_cloud(790, 110, 0.8))
     d.add(house(40, 380, 140, 120, "#C8B8A8", "#6A7A9A", lit=True), house(640, 380, 150, 110, "#B8C8C0", "#5A6A8A", lit=True))
     d.add(ground(CW, 380, "#8FA090"), rect(-10, 400, CW + 20, 200, P("#9AAAB8")))
     d.add(raindrops(10, 110, 830, 440, 60, 4))
@@ -279,7 +281,7 @@ def big_day(d):
           at(friend(top="#3A4A6A", legs="#3A4A6A", shoes="#2A2A38", arms=("down", "front"), face="happy", extra={"body": [shape("M-12 -128 L0 -118 L12 -128 L12 -114 L0 -120 L-12 -114 Z", RED, 2)]}), 470, 436, 0.95))
     d.add(heart_shape(420, 150, 22, "#FF6F8A"))
     d.add(cake(640, 440, 120, "#FFB8D0", top="heart"))
-    d.add(confetti(30, 20, 810, 280, 20, 7))
+    d.add(confetti(30, 20, 810, 190, 18, 7))
 
 
 CHAPTERS = [
@@ -324,7 +326,7 @@ def _big_window(d, x, y, w, h, outside="sky", curtain=None, lit=False):
         for k in range(n):
             bw = w / n
             bh = h * (0.4 + 0.12 * ((k * 7) % 4))
-            items.append(rect(x + k * bw + 3, y + h - bh, bw - 6, bh, P("#A8B8D0")))
+            items.append(rect(x + k * bw + 3, y + h - bh, bw - 6, bh, P("#8FA6C6")))
             for r_ in range(int(bh / 24)):
                 items.append(rect(x + k * bw + 10, y + h - bh + 8 + r_ * 24, bw - 20, 8, P("#DCEAF6")))
     else:
@@ -405,9 +407,9 @@ def park_place(d):
 def office_place(d):
     _room(d, "#DCE6EE", floor="#B8C0CC", floor_y=280)
     _big_window(d, 60, 40, 300, 170, outside="city")
-    d.add(clock_face(470, 80, 34), box(560, 60, 200, 12, "#C8965A", 5))
+    d.add(clock_face(470, 80, 34), box(560, 110, 200, 12, "#C8965A", 5))
     for k, c in enumerate([RED, BLUE, GREEN, GOLD, VIOLET]):
-        d.add(box(572 + k * 30, 2 + (k % 2) * 8, 24, 58 - (k % 2) * 8, c, 4))
+        d.add(box(572 + k * 30, 52 + (k % 2) * 8, 24, 58 - (k % 2) * 8, c, 4))
     d.add(_potted(760, 280, 0.8))
     # desk
     d.add(box(300, 244, 360, 20, "#C8965A", 6), box(316, 264, 18, 90, "#A8764A", 5), box(626, 264, 18, 90, "#A8764A", 5), box(500, 264, 120, 60, "#B88A5A", 6),
@@ -471,7 +473,7 @@ def station_place(d):
     d.add(shape("M-10 70 H830 V100 H-10 Z", "#C8604A"))
     for x in (60, 300, 540, 780):
         d.add(box(x - 8, 96, 16, 200, "#6A7A8A", 4))
-    d.add(clock_face(420, 136, 30, rim="#6A7A8A"), box(417, 96, 6, 12, "#6A7A8A", 2))
+    d.add(clock_face(420, 86, 34, rim="#6A7A8A"))
     # tracks and train
     d.add(rect(-10, 200, MW + 20, 110, P("#A8A8B8")), rect(-10, 286, MW + 20, 10, P("#6A6A7A")), rect(-10, 262, MW + 20, 8, P("#6A6A7A")))
     for x in range(0, MW, 40):
@@ -549,7 +551,7 @@ def shelter_place(d):
     d.add(hill(MW, 220, 20, "#A8DC8A", h=MH, phase=0.4))
     # the shelter: a house with a paw print in its gable
     d.add(house(250, 250, 320, 150, "#FFE2A8", "#3DA9F5", roof_h=90, windows=2))
-    d.add(paw(410, 140, 1.2, P(BROWN)))
+    d.add(ball(410, 62, 32, WHITE), paw(410, 66, 1.1, P(BROWN)))
     d.add(heart_shape(600, 100, 20, "#FF6F8A"), heart_shape(230, 120, 14, "#FF9AB0"))
     d.add(fence(0, 230, 260, WHITE), fence(590, MW, 260, WHITE))
     d.add(rect(-10, 260, MW + 20, 150, P("#9AD47A")), line(-10, 260, MW + 10, 260, O("#9AD47A"), LW))
@@ -593,6 +595,19 @@ def chapters():
 # --- pieces laid over the cards -------------------------------------------------------------------
 
 LABEL_X, LABEL_W, LABEL_H = 60, 720, 96
+LABEL_NINE = (48, 44, 48, 52)
+
+
+def write_slice(res, nine):
+    """The game reads nine-slice borders from "<picture>.svg.slice" as "left bottom right top"."""
+    left, top, right, bottom = nine
+    with open(os.path.join(ROOT, "assets", res + ".svg.slice"), "w") as f:
+        f.write("%d %d %d %d\n" % (left, bottom, right, top))
+
+
+# card_frame's border as ui.py registers it: wider than the window inset, so the window stays
+# 40 px in from every edge at any size the frame is stretched to.
+CARD_FRAME_NINE = (48, 48, 48, 48)
 
 
 def card_label():
@@ -602,7 +617,8 @@ def card_label():
           rr(40, 10, LABEL_W - 80, 20, 10, WHITE, op=0.7))
     save("Image/ui/card_label", d, "name plate of a chapter card: laid over the picture's bottom band at (%d, %d) of the picture "
          "(card_frame (%d, %d)); name in #5A3A1A centred at (%d, %d)" % (LABEL_X, LABEL_TOP, LABEL_X + FRAME_INSET, LABEL_TOP + FRAME_INSET, LABEL_W // 2, LABEL_H // 2),
-         (48, 44, 48, 52))
+         LABEL_NINE)
+    write_slice("Image/ui/card_label", LABEL_NINE)
 
 
 def chapter_done():
@@ -626,3 +642,5 @@ def build():
     ministories()
     card_label()
     chapter_done()
+    # the mini-story cards stretch card_frame to their own size
+    write_slice("Image/ui/card_frame", CARD_FRAME_NINE)
