@@ -16,10 +16,6 @@ LABEL_TOP = 452                                                    # the name's 
 MW, MH = 820, 400                                                  # mini-story card; its frame is 900 x 480
 
 
-def _night_sky(d, w, h, kind="night"):
-    return [sky(d, w, h, kind)]
-
-
 # --- chapters ---------------------------------------------------------------------------------
 
 def new_town(d):
@@ -163,7 +159,6 @@ def town_fair(d):
 
 
 def happy_year(d):
-    night = SKIES["night"][0]
     d.add(sky(d, CW, CH, "night"), stars([(60, 40), (50, 210), (300, 50), (420, 60), (680, 120), (790, 60), (470, 190), (250, 200)]))
     d.add(firework(200, 110, 70, "#FF7FB0"), firework(560, 90, 86, GOLD), firework(380, 200, 50, "#7FE3FF"), firework(730, 200, 48, "#A8F07A"))
     d.add(hill(CW, 360, 20, "#3E5A8A", phase=0.5))
@@ -184,6 +179,9 @@ def winter_wonder(d):
     d.add(pine(70, 400, 1.0, snow=True), pine(150, 360, 0.7, snow=True), pine(780, 410, 1.1, snow=True), pine(700, 356, 0.7, snow=True))
     d.add(cabin(470, 410, 170, 110))
     d.add(snowman(300, 436, 0.95))
+    beanie = [shape("M-48 -196 Q-48 -246 0 -246 Q48 -246 48 -196 Z", "#8E6CFF", 3), box(-50, -204, 100, 16, "#FFFFFF", 8), ball(0, -250, 12, WHITE, 3)]
+    scarf = [path("M-30 -128 Q0 -116 30 -128", None, O(RED), 16), path("M-30 -128 Q0 -116 30 -128", None, P(RED), 10), box(14, -126, 14, 36, RED, 5)]
+    d.add(at(hero(top="#3DA9F5", legs="#5A4A8A", shoes="#8A5A3A", arms=("wave", "down"), face="open", extra={"body": scarf, "head": beanie}), 170, 440, 0.85))
     d.add(snowflakes(0, 0, CW, 440, 40, 2))
 
 
@@ -202,7 +200,6 @@ def garden_days(d):
 
 
 def city_lights(d):
-    night = SKIES["night"][0]
     d.add(sky(d, CW, CH, "night"), stars([(40, 40), (120, 90), (260, 30), (360, 80), (600, 30), (700, 90), (800, 40)]), moon(500, 70, 30))
     skyline = [(0, 90, 200, "#4A5A8A"), (80, 110, 280, "#5A5A9A"), (190, 80, 180, "#3E4E80"), (260, 120, 320, "#52629A"),
                (370, 90, 220, "#5A5A8A"), (450, 130, 260, "#46568E"), (570, 90, 300, "#5A6AA0"), (650, 110, 200, "#4A5A8A"), (750, 100, 240, "#55609A")]
@@ -295,10 +292,10 @@ CHAPTERS = [
     ("moving_up", moving_up, "rising bar chart with an arrow and the hero cheering on top, city behind"),
     ("town_fair", town_fair, "ferris wheel, striped big top, bunting, balloons, a stall"),
     ("happy_year", happy_year, "fireworks over lit houses at night, the hero and a friend celebrating with gifts"),
-    ("winter_wonder", winter_wonder, "snowy hills, snow-capped pines and mountains, a log cabin, a snowman"),
+    ("winter_wonder", winter_wonder, "snowy hills, snow-capped pines and mountains, a log cabin, a snowman and the hero in a bobble hat"),
     ("garden_days", garden_days, "sunflowers, vegetable beds, watering can, greenhouse, butterflies"),
     ("city_lights", city_lights, "night skyline with lit windows over a river, a lit bridge and the moon"),
-    ("mountain_trip", mountain_trip, "snow-capped mountains over a lake, a tent, a campfire, pines, a backpack"),
+    ("mountain_trip", mountain_trip, "snow-capped mountains over a lake, a tent, a campfire, a backpack and the hero in a cap"),
     ("rainy_season", rainy_season, "the hero in a yellow raincoat under an umbrella, rain clouds, puddles, a rainbow, a frog"),
     ("big_day", big_day, "a couple under a flower arch with a bell, a wedding cake, confetti"),
 ]

@@ -171,13 +171,6 @@ def ground(w, y, c, h=560):
     return [rect(-10, y, w + 20, h - y + 10, P(c)), line(-10, y, w + 10, y, O(c), LW)]
 
 
-def grass_tufts(pts, c="#4FA845"):
-    out = []
-    for x, y in pts:
-        out.append(path("M%s %s q4 -16 8 0 q4 -20 8 0 q4 -14 8 0" % (fmt(x - 12), fmt(y)), None, P(c), 4))
-    return out
-
-
 def flower(x, y, c=RED, s=1.0, stem=True):
     items = []
     if stem:
@@ -720,6 +713,10 @@ SKIN = ["#FFD3B0", "#E8B08A", "#C68A5E", "#8E5A3A"]
 HAIR = {"brown": "#7A4A2A", "red": "#B8542C", "dark": "#3A2A20", "blond": "#E8B84A", "grey": "#C8C8D0", "black": "#2A2020"}
 
 
+# How far each arm swings out from hanging straight down, in degrees.
+ARM_POSES = {"down": 14, "out": 55, "up": 140, "wave": 125, "hip": 30, "front": -20}
+
+
 def person(skin=SKIN[0], hair="#3A2A20", top=ORANGE, legs="#5A8AD8", style="short", arms=("down", "down"),
            dress=False, extra=None, shoes="#5A4A4A", face="smile", behind=None):
     """A chibi figure standing with its feet at (0, 0), about 200 px tall. arms: (left, right) poses."""
@@ -733,12 +730,11 @@ def person(skin=SKIN[0], hair="#3A2A20", top=ORANGE, legs="#5A8AD8", style="shor
         items.append(rr(lx - 10, -74, 20, 70, 10, P(legs if not dress else skin), O(legs if not dress else skin), LW))
         items.append(ell(lx + (4 if lx > 0 else -4), -4, 16, 9, P(shoes), O(shoes), LW))
     # arms (drawn under the body)
-    poses = {"down": 14, "out": 55, "up": 140, "wave": 125, "hip": 30, "front": -20}
     arm_items = []
     for side, pose in zip((-1, 1), arms):
         if pose is None:
             continue
-        a = poses.get(pose, pose if isinstance(pose, (int, float)) else 14)
+        a = ARM_POSES.get(pose, pose if isinstance(pose, (int, float)) else 14)
         arm_items.append(at([rr(-10, -4, 20, 58, 10, P(top), O(top), LW), ball(0, 58, 11, skin)], side * 30, -118, rot=side * a * -1 if side < 0 else -a))
     items += arm_items
     # body
@@ -804,8 +800,7 @@ def tie(c=BLUE):
 
 def hand_at(pose, side, s=1.0):
     """Where a person's hand ends up for an arm pose (side -1 left, 1 right), feet at the origin."""
-    poses = {"down": 14, "out": 55, "up": 140, "wave": 125, "hip": 30, "front": -20}
-    a = math.radians(poses.get(pose, pose if isinstance(pose, (int, float)) else 14))
+    a = math.radians(ARM_POSES.get(pose, pose if isinstance(pose, (int, float)) else 14))
     return ((side * 30 + side * 58 * math.sin(a)) * s, (-118 + 58 * math.cos(a)) * s)
 
 
