@@ -8,6 +8,7 @@
 #include "tools/levelgen/LevelPlan.cpp"
 #include "tools/levelgen/Storyline.cpp"
 #include "tools/levelgen/WordBank.cpp"
+#include "tools/levelgen/WordNet.cpp"
 
 #include <gtest/gtest.h>
 
