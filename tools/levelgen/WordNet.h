@@ -46,6 +46,38 @@ public:
     template <typename IsWord>
     std::optional<std::string> InflectionBase(std::string_view word, IsWord&& isWord) const;
 
+    // The verb when the word has the form of one of its past tenses, participles or third
+    // persons ("cashed", "coiling"), whatever parts of speech the word itself is an entry
+    // of; isWord limits the rule-made bases as above.
+    template <typename IsWord>
+    std::optional<std::string> VerbFormBase(std::string_view word, IsWord&& isWord) const {
+        std::vector<std::string> fromRules;
+        for (auto& base : RuleBases(Verb, word))
+            if (isWord(base))
+                fromRules.push_back(std::move(base));
+        return BaseIn(Verb, word, fromRules);
+    }
+
+    // The word when this one has the form of its plural or third person ("needs", "eats",
+    // "feet"), whatever parts of speech this one is itself an entry of: such words read as a
+    // form of the other, not as words of their own.
+    template <typename IsWord>
+    std::optional<std::string> PluralFormBase(std::string_view word, IsWord&& isWord) const {
+        std::vector<std::string> nounBases;
+        for (auto& base : RuleBases(Noun, word))
+            if (isWord(base) && !word.ends_with("men"))
+                nounBases.push_back(std::move(base));
+        if (auto base = BaseIn(Noun, word, nounBases))
+            return base;
+        if (!word.ends_with("s"))
+            return std::nullopt;
+        for (auto& base : RuleBases(Verb, word))
+            if (isWord(base) && base != word && (PartsOf(base) & Verb) && word.size() > base.size() &&
+                !word.ends_with("ed") && !word.ends_with("ing"))
+                return base;
+        return std::nullopt;
+    }
+
 private:
     struct Entry {
         std::uint8_t parts = 0;

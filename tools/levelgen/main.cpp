@@ -36,6 +36,10 @@ const std::string kToolDir = std::string(TAVORO_SOURCE_DIR) + "/tools/levelgen";
 // The seed of the shipped content; change it only to reshuffle the whole game on purpose.
 constexpr std::uint32_t kShippedSeed = 20240917;
 
+// Tagged-sense count from which an "-ing" form ("morning") reads as a word of its own
+// rather than as a verb form ("issuing").
+constexpr int kFamiliarVerbForm = 3;
+
 struct Inputs {
     std::string scowlDir = TAVORO_SCOWL_DIR;
     std::string wordnetDir = TAVORO_WORDNET_DIR;
@@ -78,11 +82,26 @@ bool LoadWords(Tavoro::WordBank& bank, Tavoro::WordNet& wordnet, const Inputs& i
         return false;
     }
     // A key word is a dictionary entry of a plain length that is not a plural, past tense or
-    // comparative of another entry: such forms read oddly as the one answer of a level.
-    const auto isWord = [&](const std::string& w) { return bank.IsAccepted(w); };
+    // comparative of another entry: such forms read oddly as the one answer of a level. A
+    // past tense or participle in "-ed" never is one, even where WordNet lists it as an
+    // adjective ("cashed") or a noun ("lied", a song); an "-ing" form stays only when it is a
+    // familiar word of its own ("morning", "building").
+    // A blocked word still has forms ("sucking"): they are judged like any other.
+    const auto isWord = [&](const std::string& w) { return bank.IsAccepted(w) || bank.IsBlocked(w); };
     const auto dropped = bank.KeepKeysWhere([&](const std::string& w) {
-        return w.size() >= Tavoro::kMinKeyLength && w.size() <= Tavoro::kMaxKeyLength && wordnet.IsEntry(w) &&
-               !wordnet.InflectionBase(w, isWord);
+        if (w.size() < Tavoro::kMinKeyLength || w.size() > Tavoro::kMaxKeyLength || !wordnet.IsEntry(w) ||
+            wordnet.InflectionBase(w, isWord) || wordnet.PluralFormBase(w, isWord))
+            return false;
+        const bool edOrIng = w.ends_with("ed") || w.ends_with("ing");
+        if (w.size() > 3 && wordnet.VerbFormBase(w, isWord)) {
+            if (w.ends_with("ed"))
+                return false;
+            if (w.ends_with("ing") && wordnet.TaggedCount(w) < kFamiliarVerbForm)
+                return false;
+        }
+        // Adjectives made from nouns the same way ("legged", "furred") are rare as answers
+        // unless the texts WordNet counted use them.
+        return !edOrIng || wordnet.TaggedCount(w) > 0 || (wordnet.PartsOf(w) & Tavoro::WordNet::Noun);
     });
     spdlog::info("levelgen: {} accepted words, {} key words ({} common words are no key word), {} blocklist entries, "
                  "{} exceptions",
