@@ -61,7 +61,7 @@ int ExtraWordTargetFor(int keyLength) {
 std::vector<LevelShape> PlanCurve(const std::vector<LevelSlot>& slots) {
     std::vector<LevelShape> shapes;
     shapes.reserve(slots.size());
-    double carry = 0.0;
+    double carry = 0.0, decoyCarry = 0.0;
     for (const LevelSlot& slot : slots) {
         const double t = slot.chapterCount > 1 ? double(slot.chapter) / double(slot.chapterCount - 1) : 0.0;
         const int step = slot.storySize > 1 ? (slot.position * 9 * 2 + (slot.storySize - 1)) / (2 * (slot.storySize - 1)) : 9;
@@ -84,8 +84,12 @@ std::vector<LevelShape> PlanCurve(const std::vector<LevelSlot>& slots) {
         if (slot.level <= kTutorialPoolLevels) {
             shape.decoys = 2;
         } else {
-            const double decoys = kStartDecoys + (kEndDecoys - kStartDecoys) * Rise(t, kDecoyBend) - (slot.position == 0 ? 1.0 : 0.0);
+            // Dithered like the length, so pools grow a little every chapter instead of by a
+            // whole tile every few chapters.
+            const double decoys = kStartDecoys + (kEndDecoys - kStartDecoys) * Rise(t, kDecoyBend) -
+                                  (slot.position == 0 ? 1.0 : 0.0) + decoyCarry;
             shape.decoys = std::max(2, static_cast<int>(std::floor(decoys + 0.5)));
+            decoyCarry = std::clamp(decoys - shape.decoys, -0.5, 0.5);
         }
         shape.decoys = std::min(shape.decoys, kMaxPoolTiles - shape.keyLength);
         shape.extraWordTarget = slot.level == 1 ? 2 : ExtraWordTargetFor(shape.keyLength);
