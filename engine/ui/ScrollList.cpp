@@ -92,8 +92,10 @@ void ScrollList::OnDestroy() {
 void ScrollList::Update() {
   if (reloadPending_) ReloadData(false);
   if (ViewportSize() != viewport_) {
+    // A new size (a resized window, or a jump made before the canvas had its size) is no pull
+    // past an end: the content moves inside the ends at once rather than springing back.
     Layout();
-    if (!elastic && !Looping()) SetPositionInternal(ClampToEnds(position_));
+    if (!pointerDown_ && !tween_) SetPositionInternal(ClampToEnds(position_));
   }
   if (dragging_ || pointerDown_ || tween_) return;
   const double dt = Time::deltaTime();
@@ -351,6 +353,12 @@ void ScrollList::VisibleRange(double lo, double hi, long long& first, long long&
 void ScrollList::Layout() {
   if (inLayout_) {
     relayout_ = true;
+    return;
+  }
+  // Views are filled only while the list is live (their components have woken); the first
+  // frame after it comes back lays them out.
+  if (!gameObject() || !gameObject()->activeInHierarchy()) {
+    viewport_ = -1;
     return;
   }
   inLayout_ = true;
@@ -748,23 +756,24 @@ bool ScrollList::HasKeyFocus() const {
 }
 
 bool ScrollList::HandleKey(const std::string& key) {
-  if (!keyboard || !isActiveAndEnabled() || !CanScroll() || !HasKeyFocus()) return false;
   const bool vertical = orientation == Orientation::Vertical;
   const double page = std::max(ViewportSize() - keyStep, ViewportSize() * 0.5);
-  if (key == (vertical ? "Up" : "Left")) ScrollBy(-keyStep);
-  else if (key == (vertical ? "Down" : "Right")) ScrollBy(keyStep);
-  else if (key == "PageUp") ScrollBy(-page);
-  else if (key == "PageDown") ScrollBy(page);
-  else if (key == "Home" || key == "End") {
-    const bool home = key == "Home";
-    if (Looping()) {
-      JumpToDataIndex(home ? 0 : count_ - 1, 0, 0, false, Ease::OutQuad, keyScrollTime);
-    } else {
-      CancelDrag();
-      StartTween(home ? 0.0 : ScrollSize(), keyScrollTime, Ease::OutQuad, nullptr, true);
-    }
+  double step = 0;
+  bool home = false;
+  if (key == (vertical ? "Up" : "Left")) step = -keyStep;
+  else if (key == (vertical ? "Down" : "Right")) step = keyStep;
+  else if (key == "PageUp") step = -page;
+  else if (key == "PageDown") step = page;
+  else if (key == "Home") home = true;
+  else if (key != "End") return false;
+  if (!keyboard || !isActiveAndEnabled() || !CanScroll() || !HasKeyFocus()) return false;
+  if (step != 0) {
+    ScrollBy(step);
+  } else if (Looping()) {
+    JumpToDataIndex(home ? 0 : count_ - 1, 0, 0, false, Ease::OutQuad, keyScrollTime);
   } else {
-    return false;
+    CancelDrag();
+    StartTween(home ? 0.0 : ScrollSize(), keyScrollTime, Ease::OutQuad, nullptr, true);
   }
   return true;
 }

@@ -39,6 +39,23 @@ class Tween;
 //
 // A looping list repeats its cells without end (no padding, no ends); jumps then go the way
 // their direction says (Closest: the shorter way round).
+//
+// A screen controller feeds a list like this (fields set in its scene file: the list as
+// {"ref": "Path/To/List"}, the template as "Prefabs/..." or {"ref": "Path/To/Node"}, a tween type
+// as an ease name such as "OutQuad"):
+//
+//   void Awake() override { scroller->SetDataSource(this); scroller->ReloadData(); }
+//   int GetNumberOfCells(ScrollList&) override { return count; }
+//   float GetCellViewSize(ScrollList&, int) override { return cellViewSize; }
+//   GameObject* GetCellView(ScrollList& s, int dataIndex, int) override {
+//     GameObject* view = s.GetCellView(cellTemplate);   // recycled or new, already active
+//     if (view) view->GetComponent<MyCell>()->SetData(items[dataIndex]);
+//     return view;
+//   }
+//   void JumpTo() { scroller->JumpToDataIndex(dataIndex, jumpOffset, cellOffset, useSpacing, tweenType, tweenTime, onDone); }
+//
+// Components on a view wake once, when the view is first made; after that a view is switched off
+// when its cell leaves and on again (OnDisable / OnEnable) just before the source refills it.
 class ScrollList : public Component, public IDragHandler {
  public:
   enum class Orientation { Vertical = 0, Horizontal = 1 };
@@ -92,7 +109,9 @@ class ScrollList : public Component, public IDragHandler {
   IScrollListDataSource* dataSource() const;
   // Asks the source again for the count and every size and refills every view. keepPosition:
   // stay at the same place (clamped to the new content) instead of going back to the start.
-  // Stops any motion; a running jump ends (its completion runs).
+  // Stops any motion; a running jump ends (its completion runs). A list that is not active fills
+  // its views on its first frame back. Asked from inside the source, it runs once the current
+  // fill is over.
   void ReloadData(bool keepPosition = false);
   // Refills the views in sight without asking for sizes again.
   void RefreshActiveCellViews();

@@ -95,9 +95,10 @@ struct ListScene {
   Vec2 Forward(float d) const { return vertical ? Vec2{0, d} : Vec2{-d, 0}; }
   // How far a view's leading edge lies from the viewport's start: the cell's start minus the position.
   double Offset(GameObject* view) const {
-    Vec2 c[4];
+    Vec2 c[4], l[4];
     view->transform().WorldCorners(c);
-    return vertical ? 500.0 - c[1].y : c[0].x + 500.0;
+    list->transform().WorldCorners(l);
+    return vertical ? l[1].y - c[1].y : c[0].x - l[0].x;
   }
   std::string Label(GameObject* view) const { return view->Find("Label")->GetComponent<Text>()->text; }
   Vec2 ButtonOf(int dataIndex) const { return UiInput::CanvasCenterOf(list->GetCellViewAtDataIndex(dataIndex)->Find("Button")); }
@@ -370,6 +371,29 @@ TEST(ScrollList, ReloadAsksAgainAndKeepsOrResetsThePlace) {
   std::vector<int> shown;
   for (auto& [d, v] : s.list->ActiveCellViews()) shown.push_back(d);
   EXPECT_EQ(shown, (std::vector<int>{0, 3, 4}));
+  s.ExpectViewsMatchCells();
+}
+
+TEST(ScrollList, FollowsItsViewportAndFillsViewsOnlyWhileShown) {
+  ListScene s(Orientation::Vertical, "", false);
+  GameObject* node = s.list->gameObject();
+  node->SetActive(false);
+  s.list->ReloadData();
+  s.list->JumpToDataIndex(99);
+  EXPECT_EQ(s.list->NumberOfCells(), 100);
+  EXPECT_EQ(s.list->ScrollPosition(), 9000);
+  EXPECT_EQ(s.list->stats().viewsMade, 0) << "no view is filled before its components can wake";
+  node->SetActive(true);
+  s.h->Frames(1);
+  EXPECT_EQ(s.list->ActiveCellViews().back().first, 99);
+  s.ExpectViewsMatchCells();
+
+  // A taller viewport (a resized window) shows more cells, and the content moves inside the ends
+  // at once instead of springing back.
+  node->transform().SetSizeDelta({600, 1500});
+  s.h->Frames(1);
+  EXPECT_EQ(s.list->ScrollPosition(), 8500);
+  EXPECT_EQ(s.list->ActiveCellViews().front().first, 83);
   s.ExpectViewsMatchCells();
 }
 
