@@ -117,6 +117,12 @@ void ScrollList::Update() {
       const double e = std::exp(-w * dt);
       double nx = (x + (velocity_ + w * x) * dt) * e;
       double nv = (velocity_ - w * (velocity_ + w * x) * dt) * e;
+      // Only a fling thrown back inward gets across the end: it goes on coasting inside.
+      if (nx * x < 0 && nv * x < 0) {
+        velocity_ = nv;
+        SetPositionInternal(bound + nx);
+        return;
+      }
       if ((std::fabs(nx) < 0.5 && std::fabs(nv) < 30) || nx * x < 0) nx = nv = 0;
       velocity_ = nv;
       SetPositionInternal(bound + nx);

@@ -308,6 +308,22 @@ TEST(ScrollList, EndsStretchSoftlyAndSpringBack) {
   EXPECT_EQ(s.list->ScrollPosition(), 0);
   EXPECT_FALSE(s.list->IsMoving());
 
+  // Stretched and then thrown back inward, the content coasts on into the list.
+  UiInput::PointerDown(s.h->world(), centre);
+  for (int k = 1; k <= 8; ++k) {
+    UiInput::PointerMove(s.h->world(), {0, -50.0f * k});
+    s.h->Frames(1);
+  }
+  UiInput::PointerMove(s.h->world(), {0, -210});
+  s.h->Frames(1);
+  UiInput::PointerMove(s.h->world(), {0, -20});
+  UiInput::PointerUp(s.h->world(), {0, -20});
+  EXPECT_LT(s.list->ScrollPosition(), 0);
+  s.h->Seconds(3);
+  EXPECT_GT(s.list->ScrollPosition(), 100);
+  EXPECT_FALSE(s.list->IsMoving());
+  s.list->SetScrollPosition(0);
+
   // A fling into the far end runs a little past it and settles exactly on it.
   s.list->SetScrollPosition(8600);
   s.Fling({0, -300}, {0, 600}, 8);
