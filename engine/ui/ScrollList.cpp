@@ -13,15 +13,6 @@
 
 namespace Tavoro {
 
-template <> struct EnumNames<ScrollList::Orientation> {
-  static bool Parse(const std::string& s, ScrollList::Orientation& v) {
-    if (s == "Vertical") v = ScrollList::Orientation::Vertical;
-    else if (s == "Horizontal") v = ScrollList::Orientation::Horizontal;
-    else return false;
-    return true;
-  }
-};
-
 namespace {
 
 // More views than this at once means cells far smaller than the viewport: the rest stay empty.

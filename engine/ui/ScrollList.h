@@ -9,6 +9,7 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CellTemplate.h"
 #include "engine/ui/IDragHandler.h"
@@ -268,6 +269,25 @@ class ScrollList : public Component, public IDragHandler {
 
   Subscription keys_;
   unsigned warned_ = 0;
+};
+
+// Files name the list's enums: "Vertical" / "Horizontal", "Closest" / "Forward" / "Backward".
+template <> struct EnumNames<ScrollList::Orientation> {
+  static bool Parse(const std::string& s, ScrollList::Orientation& v) {
+    if (s == "Vertical") v = ScrollList::Orientation::Vertical;
+    else if (s == "Horizontal") v = ScrollList::Orientation::Horizontal;
+    else return false;
+    return true;
+  }
+};
+template <> struct EnumNames<ScrollList::LoopJumpDirection> {
+  static bool Parse(const std::string& s, ScrollList::LoopJumpDirection& v) {
+    if (s == "Closest") v = ScrollList::LoopJumpDirection::Closest;
+    else if (s == "Forward") v = ScrollList::LoopJumpDirection::Forward;
+    else if (s == "Backward") v = ScrollList::LoopJumpDirection::Backward;
+    else return false;
+    return true;
+  }
 };
 
 }  // namespace Tavoro
