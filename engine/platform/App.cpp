@@ -219,6 +219,11 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
         case ScriptCommand::Kind::TapXY:
           if (!UiInput::Tap(*world, c.point)) spdlog::warn("Script line {}: tap at ({}, {}) reached no button", c.line, c.point.x, c.point.y);
           break;
+        case ScriptCommand::Kind::Drag:
+          UiInput::Drag(*world, c.point, c.to, c.seconds);
+          waitUntil = t.unscaledTime + c.seconds;
+          break;
+        case ScriptCommand::Kind::Wheel: UiInput::Wheel(*world, UiInput::LastPointer(), {0, c.notches}); break;
         case ScriptCommand::Kind::Key: UiInput::Key(c.text); break;
         case ScriptCommand::Kind::Type:
           for (size_t i = 0; i < c.text.size();) {
