@@ -37,6 +37,7 @@ class World {
   std::function<void()> afterFrame;
 
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
   TweenManager& tweens() { return *tweens_; }
   Resources& resources() { return resources_; }

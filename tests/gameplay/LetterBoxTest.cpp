@@ -6,7 +6,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "gameplay/AnswerLetterBox.h"
 #include "gameplay/SelectLetterBox.h"
-#include "tests/gameplay_hud/HudFixture.h"
+#include "tests/gameplay/HudFixture.h"
 
 namespace Tavoro::HudTest {
 namespace {

@@ -7,7 +7,7 @@
 #include "popups/PausePopup.h"
 #include "screens/ScreenTransition.h"
 #include "screens/UiManagerMultiScene.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 namespace Tavoro {
 namespace {
