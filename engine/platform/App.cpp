@@ -161,7 +161,6 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   if (!platform.Init(pc)) return kExitFailure;
 
   auto world = std::make_unique<World>(assets);
-  RegisterAudioClipLoader(world->resources());
   if (o.hasSeed) {
     world->Seed(o.seed);
     std::srand(o.seed);

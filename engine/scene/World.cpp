@@ -20,7 +20,6 @@ World::World(std::filesystem::path assetsRoot) : tweens_(std::make_unique<TweenM
   g_current = this;
   resources_.SetRoot(std::move(assetsRoot));
   resources_.SetScheduler(&scheduler_);
-  RegisterSpriteLoader(resources_);
   scenes_.push_back(std::make_unique<Scene>(kPersistentSceneName));
   persistent_ = scenes_.back().get();
   persistent_->loaded_ = true;
