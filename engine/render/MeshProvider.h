@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Sprite.h"
 
 namespace Tavoro {
+
+// The picture type of the UI; the renderer and the mesh makers see its whole definition.
+class Sprite;
 
 struct MeshVertex {
   Vec2 position;  // in the node's local space

@@ -1,10 +1,11 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/core/TypeName.h"
+
 #include <spdlog/spdlog.h>
 
 #include <fstream>
 
-#include "engine/scene/GameObject.h"
 #include "engine/time/Scheduler.h"
 
 namespace Tavoro {

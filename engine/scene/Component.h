@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,6 @@ namespace Tavoro {
 class GameObject;
 class Transform;
 class Routine;
-using Lifetime = std::weak_ptr<const void>;
 
 // The base of every behaviour attached to a node. Lifecycle hooks, in order:
 //  Awake     - once, when the node is first active in the hierarchy (within a scene load or an

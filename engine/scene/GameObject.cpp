@@ -1,6 +1,5 @@
 #include "engine/scene/GameObject.h"
 
-#include <cxxabi.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -13,16 +12,6 @@
 #include "engine/time/Scheduler.h"
 
 namespace Tavoro {
-
-std::string DemangleTypeName(const char* mangled) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string out = status == 0 && d ? d : mangled;
-  std::free(d);
-  // Registered names are plain class names.
-  if (auto p = out.rfind("::"); p != std::string::npos) out = out.substr(p + 2);
-  return out;
-}
 
 namespace {
 std::atomic<long> g_made{0};

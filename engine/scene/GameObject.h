@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeName.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,8 +136,6 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool pendingDestroy_ = false;
   std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
-
-std::string DemangleTypeName(const char* mangled);
 
 template <class T>
 std::string GameObject::DefaultTypeName() {

@@ -21,6 +21,8 @@ World::World(std::filesystem::path assetsRoot)
   scheduler_.SetWorkers(workers_.get());
   previous_ = g_current;
   g_current = this;
+  previousTime_ = Time::Bound();
+  Time::Bind(&time_);
   resources_.SetRoot(std::move(assetsRoot));
   resources_.SetScheduler(&scheduler_);
   scenes_.push_back(std::make_unique<Scene>(kPersistentSceneName));
@@ -34,6 +36,7 @@ World::~World() {
   FlushDestroyed();
   scenes_.clear();
   if (g_current == this) g_current = previous_;
+  if (Time::Bound() == &time_) Time::Bind(previousTime_);
 }
 
 World& World::Current() {

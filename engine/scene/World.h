@@ -132,6 +132,7 @@ class World {
   void CollectUpdatable(GameObject* obj, std::vector<Component*>& out);
 
   TimeState time_;
+  TimeState* previousTime_ = nullptr;
   // Made before the scheduler and gone after it: the scheduler waits for its jobs when it goes.
   std::unique_ptr<WorkerPool> workers_;
   Scheduler scheduler_;

@@ -1,8 +1,9 @@
 #include "engine/time/Scheduler.h"
 
+#include "engine/time/AsyncOperation.h"
+
 #include <spdlog/spdlog.h>
 
-#include "engine/scene/Scene.h"
 
 namespace Tavoro {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/WorkerPool.h"
-#include "engine/scene/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 

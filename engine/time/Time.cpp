@@ -1,15 +1,31 @@
 #include "engine/time/Time.h"
 
-#include "engine/scene/World.h"
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
 
 namespace Tavoro {
+namespace {
+TimeState* g_bound = nullptr;
 
-float Time::deltaTime() { return World::Current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-double Time::time() { return World::Current().time().time; }
-double Time::unscaledTime() { return World::Current().time().unscaledTime; }
-long Time::frameCount() { return World::Current().time().frameCount; }
-float Time::timeScale() { return World::Current().time().timeScale; }
-void Time::SetTimeScale(float s) { World::Current().time().timeScale = s < 0 ? 0 : s; }
+TimeState& Now() {
+  if (!g_bound) {
+    spdlog::critical("No world is running");
+    std::abort();
+  }
+  return *g_bound;
+}
+}  // namespace
+
+void Time::Bind(TimeState* state) { g_bound = state; }
+TimeState* Time::Bound() { return g_bound; }
+
+float Time::deltaTime() { return Now().deltaTime; }
+float Time::unscaledDeltaTime() { return Now().unscaledDeltaTime; }
+double Time::time() { return Now().time; }
+double Time::unscaledTime() { return Now().unscaledTime; }
+long Time::frameCount() { return Now().frameCount; }
+float Time::timeScale() { return Now().timeScale; }
+void Time::SetTimeScale(float s) { Now().timeScale = s < 0 ? 0 : s; }
 
 }  // namespace Tavoro

@@ -12,6 +12,10 @@ class Time {
   static long frameCount();
   static float timeScale();
   static void SetTimeScale(float s);
+  // The clock these read: the running world's (it binds its own when made and gives back the one
+  // before when it goes). Reading with none bound is a fault of the caller.
+  static void Bind(struct TimeState* state);
+  static struct TimeState* Bound();
 };
 
 struct TimeState {
