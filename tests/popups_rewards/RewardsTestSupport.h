@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "engine/audio/AudioSource.h"
+#include "screens/UiManagerMultiScene.h"
+#include "services/ads/AdsManager.h"
+#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/support/AssetTree.h"
+
+namespace Tavoro::RewardsTest {
+
+using PopupsTest::Catch;
+using PopupsTest::Fixture;
+
+// A spin table as the resource holds it: (percent, amount, itemType) per segment.
+inline std::string SpinTable(const std::vector<std::vector<int>>& rows) {
+  std::string s = "{\"spinReward\": [";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i) s += ", ";
+    s += "{\"percent\": " + std::to_string(rows[i][0]) + ", \"amount\": " + std::to_string(rows[i][1]) +
+         ", \"itemType\": " + std::to_string(rows[i][2]) + "}";
+  }
+  return s + "]}";
+}
+
+// Effects of that name playing now.
+inline int Playing(const std::string& name) {
+  auto* sm = SoundManager::Registered();
+  if (!sm) return 0;
+  int n = 0;
+  for (auto* s : sm->soundSources)
+    if (s->isPlaying() && s->clip && s->clip->name == name) ++n;
+  return n;
+}
+
+// Runs frames until the ads service has a video ready (the desktop stand-in loads in a frame).
+inline void WaitForVideo(Test::Harness& h) {
+  for (int i = 0; i < 600 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) h.Frames(1);
+}
+
+// Sets the desktop videos' behaviour for one test and puts it back after.
+struct AdsMode {
+  explicit AdsMode(DesktopAdsBehaviour b) { AdsManager::SetDesktopBehaviour(b); }
+  ~AdsMode() { AdsManager::SetDesktopBehaviour(DesktopAdsBehaviour::Ready); }
+};
+
+}  // namespace Tavoro::RewardsTest
