@@ -51,9 +51,23 @@ void DailyGiftUI::Init() {
 
 void DailyGiftUI::BuildCalendar() {
   table_ = SaveLoadDataFromResource::LoadDailyGiftData();
-  if (!table_) return Refuse("no daily gift table");
+  if (!table_) {
+    // The loader has said why already.
+    gameObject()->SetActive(false);
+    return;
+  }
   currentWeek = table_->WeekOnShow();
-  if (!currentWeek) return Refuse("the daily gift table has no week");
+  // A week short of its seventh day is over once its last day is received.
+  for (size_t guard = 0; currentWeek && !GetFirstOrDefault() && guard <= table_->weeksGift.size(); ++guard) {
+    spdlog::warn("DailyGiftUI: week {} ends without a seventh day", currentWeek->WeekID);
+    currentWeek->CompleteThisWeek().SetValue(true);
+    currentWeek = table_->WeekOnShow();
+  }
+  if (!currentWeek) {
+    // The table has said why already.
+    gameObject()->SetActive(false);
+    return;
+  }
   // The calendar may have started over: the stored last claim is 0 again.
   LastDayRecieveGift.SetValue(GameData::Instance().Store().GetInt(DailyGiftData::kLastDayKey, 0));
   LastYearRecieveGift.SetValue(GameData::Instance().Store().GetInt(DailyGiftData::kLastYearKey, 0));

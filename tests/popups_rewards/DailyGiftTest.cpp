@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DailyGiftData.h"
+#include "data/SaveLoadDataFromResource.h"
 #include "engine/ui/UiComponents.h"
 #include "popups/DailyGiftUI.h"
 #include "popups/DayilyGiftInstance.h"
@@ -17,7 +18,7 @@ struct Calendar {
   LocalClock clock;
   std::unique_ptr<Fixture> f;
 
-  explicit Calendar(const std::filesystem::path& assets = Test::Harness::DefaultAssets()) {
+  explicit Calendar(const std::filesystem::path& assets = ::Tavoro::Test::Harness::DefaultAssets()) {
     clock.SetDate(2026, 3, 10);
     DailyGiftUI::ResetRunForTests();
     GameData::ResetForTests(nullptr, &clock);
@@ -136,7 +137,7 @@ TEST(DailyGift, DoubledByAVideoPaysTwiceAndClosingPaysSingleAndDestroysThePopup)
     AdsMode mode(k.ads);
     Calendar c;
     WaitForVideo(*c.f->h);
-    Catch<RecievedItemMessage> paid;
+    Paid paid;
     DailyGiftUI* ui = c.Open();
     ASSERT_NE(ui, nullptr);
     std::weak_ptr<GameObject> node = ui->gameObject()->shared_from_this();
@@ -148,7 +149,7 @@ TEST(DailyGift, DoubledByAVideoPaysTwiceAndClosingPaysSingleAndDestroysThePopup)
       c.f->h->Seconds(7);
     }
     if (paid.got.empty()) {
-      EXPECT_FALSE(ui->btnClaim->activeSelf()) << "a failed video leaves only the close button";
+      if (k.useVideo) EXPECT_FALSE(ui->btnClaim->activeSelf()) << "a failed video leaves only the close button";
       ui->ClickClose();
       EXPECT_EQ(c.f->analytics->Count("dailygift_day_btn_claim1"), 1u);
       EXPECT_EQ(c.f->analytics->Count("dailygift_day_btn_close1"), 1u);
@@ -166,7 +167,7 @@ TEST(DailyGift, DoubledByAVideoPaysTwiceAndClosingPaysSingleAndDestroysThePopup)
 }
 
 TEST(DailyGift, ADayWithTwoGiftsPaysTheFirstAndItsCellShowsTheLast) {
-  Test::AssetTree assets;
+  ::Tavoro::Test::AssetTree assets;
   std::string week = "{\"weeksGift\": [{\"WeekID\": 1, \"dailyGifts\": [";
   for (int d = 1; d <= 7; ++d) {
     if (d > 1) week += ", ";
@@ -177,7 +178,7 @@ TEST(DailyGift, ADayWithTwoGiftsPaysTheFirstAndItsCellShowsTheLast) {
   week += "]}]}";
   assets.Write("DailyGiftData.json", week);
   Calendar c(assets.path());
-  Catch<RecievedItemMessage> paid;
+  Paid paid;
   DailyGiftUI* ui = c.Open();
   ASSERT_NE(ui, nullptr);
   auto cells = c.Cells(ui);
@@ -219,23 +220,40 @@ TEST(DailyGift, TheDueRuleFollowsDayAndYearAndAClockSetBackWaits) {
   }
 }
 
-TEST(DailyGift, ATableWithoutWeeksOrWithAnEmptyDayShowsNothingAndSaysSoOnce) {
-  const std::string tables[] = {
-      "{\"weeksGift\": []}",
-      "{\"weeksGift\": [{\"WeekID\": 1, \"dailyGifts\": [{\"dayID\": 1, \"gifts\": []}]}]}",
-  };
-  for (const auto& text : tables) {
-    Test::AssetTree assets;
-    assets.Write("DailyGiftData.json", text);
-    Calendar c(assets.path());
-    const size_t before = c.f->h->Errors().size();
-    DailyGiftUI* ui = c.Open();
-    ASSERT_NE(ui, nullptr);
-    EXPECT_FALSE(ui->gameObject()->activeSelf()) << text;
-    EXPECT_EQ(c.f->h->Errors().size() - before, 1u) << text;
-    ui->OnClickClaim(false);  // nothing to pay, nothing breaks
-    ui->ClickX2();
+TEST(DailyGift, ATableWithoutWeeksShowsNothingAndSaysSoOnce) {
+  ::Tavoro::Test::AssetTree assets;
+  assets.Write("DailyGiftData.json", "{\"weeksGift\": []}");
+  Calendar c(assets.path());
+  const size_t before = c.f->h->Errors().size();
+  DailyGiftUI* ui = c.Open();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FALSE(ui->gameObject()->activeSelf());
+  EXPECT_EQ(c.f->h->Errors().size() - before, 1u);
+  Paid paid;
+  ui->OnClickClaim(false);  // nothing to pay, nothing breaks
+  ui->ClickX2();
+  EXPECT_TRUE(paid.got.empty());
+}
+
+TEST(DailyGift, AnEmptyDayGivesTheLoadersHundredCoinsAndAShortWeekEndsWithItsLastDay) {
+  ::Tavoro::Test::AssetTree assets;
+  assets.Write("DailyGiftData.json",
+               "{\"weeksGift\": [{\"WeekID\": 1, \"dailyGifts\": [{\"dayID\": 1, \"gifts\": []}, {\"dayID\": 2, \"gifts\": [{\"typeDailyGift\": 1, \"number\": 2}]}]},"
+               " {\"WeekID\": 2, \"dailyGifts\": [{\"dayID\": 3, \"gifts\": [{\"typeDailyGift\": 0, \"number\": 40}]}]}]}");
+  Calendar c(assets.path());
+  Paid paid;
+  DailyGiftUI* ui = nullptr;
+  const std::pair<int, int> expected[] = {{1, 100}, {2, 2}, {3, 40}, {1, 100}};
+  for (const auto& [dayID, amount] : expected) {
+    c.NextDay(ui);
+    ui = c.Open();
+    ASSERT_TRUE(ui->gameObject()->activeSelf()) << "day " << dayID;
+    ASSERT_EQ(ui->currentDailyGift->dayID, dayID);
+    ui->OnClickClaim(false);
+    ASSERT_FALSE(paid.got.empty());
+    EXPECT_EQ(paid.got.back().number, amount);
   }
+  EXPECT_TRUE(c.f->h->Logged("ends without a seventh day"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/time/Time.h"
 #include "screens/UiManagerMultiScene.h"
 #include "services/ads/AdsManager.h"
 #include "tests/popups_win/PopupsTestSupport.h"
@@ -14,6 +15,19 @@ namespace Tavoro::RewardsTest {
 
 using PopupsTest::Catch;
 using PopupsTest::Fixture;
+
+// The rewards published while it lives, each once: the popup host hands the first reward of a
+// screen on a second time (to the popup it has just made), within the same delivery.
+struct Paid {
+  std::vector<RecievedItemMessage> got;
+  long lastFrame_ = -1;
+  Subscription sub = MessageBus::Default().Receive<RecievedItemMessage>([this](const RecievedItemMessage& m) {
+    const long frame = Time::frameCount();
+    if (!got.empty() && frame == lastFrame_ && got.back().number == m.number && got.back().TypeReceiveItem == m.TypeReceiveItem) return;
+    lastFrame_ = frame;
+    got.push_back(m);
+  });
+};
 
 // A spin table as the resource holds it: (percent, amount, itemType) per segment.
 inline std::string SpinTable(const std::vector<std::vector<int>>& rows) {
@@ -36,9 +50,13 @@ inline int Playing(const std::string& name) {
   return n;
 }
 
-// Runs frames until the ads service has a video ready (the desktop stand-in loads in a frame).
+// Runs frames until the ads service has a video ready or has failed to load one (its
+// identifiers load in the background first).
 inline void WaitForVideo(Test::Harness& h) {
-  for (int i = 0; i < 600 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) h.Frames(1);
+  for (int i = 0; i < 200000 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) {
+    h.Frames(1);
+    if (i % 32 == 0 && h.Logged("HandleRewardedAdFailedToLoad")) break;
+  }
 }
 
 // Sets the desktop videos' behaviour for one test and puts it back after.

@@ -44,7 +44,7 @@ TEST(SpinPopup, TheHostMakesTheWheelOnTheFirstMessageAndItShowsTheShippedTable) 
 }
 
 TEST(SpinPopup, TheDrawFollowsTheCumulativeChancesAndKeepsAwayFromTheEdges) {
-  Test::AssetTree assets;
+  ::Tavoro::Test::AssetTree assets;
   assets.Write("SpinRewardData.json", SpinTable({{30, 10, 0}, {25, 20, 0}, {20, 30, 0}, {10, 40, 0}, {10, 50, 0}, {5, 60, 0}}));
   Fixture f(assets.path());
   SpinPopup* wheel = OpenWheel();
@@ -65,7 +65,7 @@ TEST(SpinPopup, TheDrawFollowsTheCumulativeChancesAndKeepsAwayFromTheEdges) {
 }
 
 TEST(SpinPopup, ChancesSummingBelowAHundredGiveAngleZeroBeyondTheLastSlotAndAreLoggedOnce) {
-  Test::AssetTree assets;
+  ::Tavoro::Test::AssetTree assets;
   assets.Write("SpinRewardData.json", SpinTable({{10, 10, 0}, {10, 20, 0}, {10, 30, 0}, {10, 40, 0}, {10, 50, 0}, {10, 60, 0}}));
   Fixture f(assets.path());
   SpinPopup* wheel = OpenWheel();
@@ -111,7 +111,7 @@ TEST(SpinPopup, ASecondFreeTurnWhileTurningOnlyRingsAgain) {
   float angles[2] = {-1, -1};
   for (int withSecond = 0; withSecond < 2; ++withSecond) {
     Fixture f;
-    Catch<RecievedItemMessage> paid;
+    Paid paid;
     SpinPopup* wheel = OpenWheel(true);
     ASSERT_NE(wheel, nullptr);
     ASSERT_TRUE(wheel->isSpinning);
@@ -132,7 +132,7 @@ TEST(SpinPopup, ASecondFreeTurnWhileTurningOnlyRingsAgain) {
 
 TEST(SpinPopup, ANaturalEndPaysTheDrawnSegmentASecondLaterWithAutoClose) {
   Fixture f;
-  Catch<RecievedItemMessage> paid;
+  Paid paid;
   GameData::Instance().Vibrate().SetValue(true);
   SpinPopup* wheel = OpenWheel(true);
   ASSERT_NE(wheel, nullptr);
@@ -168,7 +168,7 @@ TEST(SpinPopup, ANaturalEndPaysTheDrawnSegmentASecondLaterWithAutoClose) {
 
 TEST(SpinPopup, StopShowsOnlyInTheMiddleThirdAndPaysTheSegmentUnderThePointerEvenWhenClosed) {
   Fixture f;
-  Catch<RecievedItemMessage> paid;
+  Paid paid;
   SpinPopup* wheel = OpenWheel(true);
   ASSERT_NE(wheel, nullptr);
   const double third = wheel->duration1 / 3.0;
@@ -198,7 +198,7 @@ TEST(SpinPopup, StopShowsOnlyInTheMiddleThirdAndPaysTheSegmentUnderThePointerEve
 }
 
 TEST(SpinPopup, IconsByAmountAndTheAmountLabelWithoutSign) {
-  Test::AssetTree assets;
+  ::Tavoro::Test::AssetTree assets;
   assets.Write("SpinRewardData.json", SpinTable({{0, 50, 0}, {0, 51, 0}, {0, 149, 0}, {0, 150, 0}, {100, 250, 0}, {0, 2, 1}}));
   Fixture f(assets.path());
   SpinPopup* wheel = OpenWheel();
@@ -224,10 +224,10 @@ TEST(SpinPopup, IconsByAmountAndTheAmountLabelWithoutSign) {
 }
 
 TEST(SpinPopup, BadTablesAreLoggedAndClampedAndShortTablesPayOnlyTheirSegments) {
-  Test::AssetTree assets;
+  ::Tavoro::Test::AssetTree assets;
   assets.Write("SpinRewardData.json", SpinTable({{20, -5, 0}, {20, 500000000, 0}, {20, 30, 0}, {20, 40, 1}, {20, 50, 0}}));
   Fixture f(assets.path());
-  Catch<RecievedItemMessage> paid;
+  Paid paid;
   SpinPopup* wheel = OpenWheel();
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(f.h->LogCount("expected 6 summing to 100"), 1);
