@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "audio/SoundManager.h"
 #include "data/GameData.h"
 #include "data/SaveLoadDataFromResource.h"
 #include "engine/reactive/MessageBus.h"
@@ -98,6 +99,7 @@ void DailyGiftUI::BuildCalendar() {
   }
   currentDailyGift = today;
   currentDailyGift->CurrentDayRecieved().SetValue(true);
+  if (auto* sound = SoundManager::singleton()) sound->PlaySound("daily_gift_open");
 }
 
 DailyGift* DailyGiftUI::GetFirstOrDefault() {

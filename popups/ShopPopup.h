@@ -12,6 +12,10 @@ class ShopPopup : public PopupBase {
 
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
+
+ private:
+  bool opened_ = false;
 };
 
 }  // namespace Tavoro
