@@ -157,6 +157,11 @@ void DailyGiftUI::ClickClose() {
   World::Current().scheduler().After(2.0, lifetime(), [self] { GameObject::Destroy(self); });
 }
 
+void DailyGiftUI::OnEnable() {
+  PopupBase::OnEnable();
+  StartButtonEffects();
+}
+
 TAVORO_COMPONENT(DailyGiftUI, "PopupBase") {
   t.Field("pathTemplateDailyInstance", &DailyGiftUI::pathTemplateDailyInstance);
   t.Field("dailyGiftInstanceParent", &DailyGiftUI::dailyGiftInstanceParent);

@@ -45,6 +45,7 @@ class DailyGiftUI : public PopupBase {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
 
   // The claim button's binding.
   void ClickClaim() { OnClickClaim(false); }

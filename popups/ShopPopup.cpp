@@ -28,6 +28,11 @@ void ShopPopup::Start() {
   if (!isEnable) PopupBase::Start();
 }
 
+void ShopPopup::OnEnable() {
+  PopupBase::OnEnable();
+  StartButtonEffects();
+}
+
 TAVORO_COMPONENT(ShopPopup, "PopupBase") {}
 
 }  // namespace Tavoro

@@ -12,6 +12,7 @@ class ShopPopup : public PopupBase {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

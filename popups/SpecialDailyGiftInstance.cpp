@@ -50,6 +50,9 @@ void SpecialDailyGiftInstance::InitObject(DailyGift& d) {
   hasRecieveSub_ = d.HasRecieve().Subscribe([this](const bool& received) {
     if (tick) tick->SetActive(received);
   });
+  todaySub_ = d.CurrentDayRecieved().Subscribe([this](const bool& today) {
+    if (todayMark) todayMark->SetActive(today);
+  });
 }
 
 TAVORO_COMPONENT(SpecialDailyGiftInstance, "DailyInstanceAbstract") {
@@ -57,6 +60,7 @@ TAVORO_COMPONENT(SpecialDailyGiftInstance, "DailyInstanceAbstract") {
   t.Field("numberIconBomb", &SpecialDailyGiftInstance::numberIconBomb);
   t.Field("numberIconHint", &SpecialDailyGiftInstance::numberIconHint);
   t.Field("slotSpacing", &SpecialDailyGiftInstance::slotSpacing);
+  t.Field("todayMark", &SpecialDailyGiftInstance::todayMark);
 }
 
 }  // namespace Tavoro

@@ -11,13 +11,15 @@ class SpecialDailyGiftInstance : public DailyInstanceAbstract {
   Image* iconSecond = nullptr;
   Text* numberIconBomb = nullptr;
   Text* numberIconHint = nullptr;
+  // Shown while the seventh day is today's gift, so the big cell stands out as the ordinary ones do.
+  GameObject* todayMark = nullptr;
   // Distance between the centres of the gifts shown side by side.
   float slotSpacing = 180;
 
   void InitObject(DailyGift& d) override;
 
  private:
-  Subscription hasRecieveSub_;
+  Subscription hasRecieveSub_, todaySub_;
 };
 
 }  // namespace Tavoro

@@ -249,6 +249,11 @@ void SpinPopup::ClickClose() {
   PopupBase::ClickClose();
 }
 
+void SpinPopup::OnEnable() {
+  PopupBase::OnEnable();
+  StartButtonEffects();
+}
+
 TAVORO_COMPONENT(SpinPopup, "PopupBase") {
   t.Field("NumberCoinUseToOneClick", &SpinPopup::NumberCoinUseToOneClick);
   t.Field("spinTrans", &SpinPopup::spinTrans);

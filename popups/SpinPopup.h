@@ -65,6 +65,7 @@ class SpinPopup : public PopupBase {
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
 
  private:
   void OnSpin(const SpinMessage& m);

@@ -89,6 +89,8 @@ TEST(DailyGift, AWeekOfClaimsLogsOneToSixThenZeroAndTheEighthDayIsNextWeeksFirst
       break;
     }
     if (day > 1) EXPECT_TRUE(c.Cells(ui)[day - 2]->tick->activeSelf()) << "yesterday is ticked";
+    auto* seventh = ui->specialDailyGiftInstance->GetComponent<SpecialDailyGiftInstance>();
+    EXPECT_EQ(seventh->todayMark->activeSelf(), day == 7) << "the big cell stands out on its own day only";
     ui->OnClickClaim(false);
     EXPECT_FALSE(ui->gameObject()->activeSelf());
     EXPECT_EQ(c.f->analytics->Count("dailygift_day_btn_claim" + std::to_string(day % 7)), 1u);
