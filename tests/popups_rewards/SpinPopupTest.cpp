@@ -249,7 +249,7 @@ TEST(SpinPopup, BadTablesAreLoggedAndClampedAndShortTablesPayOnlyTheirSegments) 
 }
 
 TEST(SpinPopup, AVideoTurnStartsOnlyForAWatchedVideo) {
-  for (auto mode : {DesktopAdsBehaviour::Watched, DesktopAdsBehaviour::Skipped, DesktopAdsBehaviour::NotReady}) {
+  for (auto mode : {DesktopAdsBehaviour::Watched, DesktopAdsBehaviour::Skipped, DesktopAdsBehaviour::NotReady, DesktopAdsBehaviour::Fail}) {
     AdsMode ads(mode);
     Fixture f;
     WaitForVideo(*f.h);
