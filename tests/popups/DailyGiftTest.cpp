@@ -6,7 +6,7 @@
 #include "popups/DailyGiftUI.h"
 #include "popups/DayilyGiftInstance.h"
 #include "popups/SpecialDailyGiftInstance.h"
-#include "tests/popups_rewards/RewardsTestSupport.h"
+#include "tests/popups/RewardsTestSupport.h"
 
 namespace Tavoro {
 namespace {

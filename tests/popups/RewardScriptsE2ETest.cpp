@@ -49,7 +49,7 @@ class RewardScripts : public ::testing::Test {
     GameData::ResetForTests();
   }
   Result Run(const std::string& script, const std::string& args) {
-    std::ifstream in(std::filesystem::path(TAVORO_SOURCE_DIR) / "tests/popups_rewards_e2e/scripts" / script);
+    std::ifstream in(std::filesystem::path(TAVORO_SOURCE_DIR) / "tests/popups/scripts" / script);
     std::stringstream text;
     text << in.rdbuf();
     // TAVORO_SHOTS_DIR keeps the screenshots for a look after the run.

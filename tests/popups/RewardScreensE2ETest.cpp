@@ -35,7 +35,7 @@ class RewardScreens : public ::testing::Test {
     ASSERT_NE(gm, nullptr);
     for (int i = 0; i < 600 && !gm->BoardReady(); ++i) h->Frames(1);
     ASSERT_TRUE(gm->BoardReady());
-    for (int i = 0; i < 200000 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) h->Frames(1);
+    if (ads != DesktopAdsBehaviour::NotReady) ASSERT_TRUE(h->SettleUntil([] { return AdsManager::singleton()->IsReadyRewardVideo(); }));
   }
   void TearDown() override {
     h.reset();

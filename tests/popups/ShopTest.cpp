@@ -6,7 +6,7 @@
 #include "popups/ShopPopup.h"
 #include "services/ads/DesktopRewardedVideo.h"
 #include "services/ads/IapQuenby.h"
-#include "tests/popups_rewards/RewardsTestSupport.h"
+#include "tests/popups/RewardsTestSupport.h"
 
 namespace Tavoro {
 namespace {

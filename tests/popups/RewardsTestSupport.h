@@ -8,7 +8,7 @@
 #include "engine/time/Time.h"
 #include "screens/UiManagerMultiScene.h"
 #include "services/ads/AdsManager.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 #include "tests/support/AssetTree.h"
 
 namespace Tavoro::RewardsTest {
@@ -53,10 +53,7 @@ inline int Playing(const std::string& name) {
 // Runs frames until the ads service has a video ready or has failed to load one (its
 // identifiers load in the background first).
 inline void WaitForVideo(Test::Harness& h) {
-  for (int i = 0; i < 200000 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) {
-    h.Frames(1);
-    if (i % 32 == 0 && h.Logged("HandleRewardedAdFailedToLoad")) break;
-  }
+  h.SettleUntil([&h] { return AdsManager::singleton()->IsReadyRewardVideo() || h.Logged("HandleRewardedAdFailedToLoad"); });
 }
 
 // Sets the desktop videos' behaviour for one test and puts it back after.

@@ -6,7 +6,7 @@
 #include "popups/ReceiveItemPopup.h"
 #include "popups/ShopPopup.h"
 #include "popups/SpinPopup.h"
-#include "tests/popups_rewards/RewardsTestSupport.h"
+#include "tests/popups/RewardsTestSupport.h"
 
 namespace Tavoro {
 namespace {
