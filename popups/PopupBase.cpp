@@ -1,6 +1,7 @@
 #include "popups/PopupBase.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "popups/EffectAnimButtons.h"
 #include "popups/TweeningPopup.h"
 
 namespace Tavoro {
@@ -13,6 +14,10 @@ void PopupBase::OnDestroy() { disposable.Dispose(); }
 
 void PopupBase::OnEnable() {
   if (tweeningPopup) tweeningPopup->Open();
+}
+
+void PopupBase::StartButtonEffects() {
+  for (auto* effect : gameObject()->GetComponentsInChildren<BaseEffectAnimButton>(true)) effect->HandleAnim(true);
 }
 
 void PopupBase::ClickClose() {

@@ -24,6 +24,10 @@ class PopupBase : public Component {
   void OnEnable() override;
 
  protected:
+  // Starts the attention effects of the popup's buttons and decorations (hidden ones included, so
+  // they run as soon as they show).
+  void StartButtonEffects();
+
   // The subscription to the popup's opening message; ended when the object is destroyed.
   Subscription disposable;
   TweeningPopup* tweeningPopup = nullptr;

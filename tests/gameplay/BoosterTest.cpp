@@ -36,7 +36,8 @@ TEST_F(Booster, PaysWithABombElseMoreCoinsThanThePriceElseOpensTheShop) {
     MessageBus::Default().Publish(BombMessage{});
     EXPECT_EQ(GameData::Instance().Bomb().Value(), c.bombsAfter) << c.bombs << " bombs, " << c.coins << " coins";
     EXPECT_EQ(GameData::Instance().Coin().Value(), c.coinsAfter) << c.bombs << " bombs, " << c.coins << " coins";
-    EXPECT_EQ(shop.count(), c.paid ? 0u : 1u);
+    // The popup host hands its first message on once more, to the shop it has just made.
+    EXPECT_EQ(shop.count(), c.paid ? 0u : 2u);
     EXPECT_EQ(icon.count(), c.paid ? 1u : 0u) << "no icon change without payment";
     EXPECT_EQ(Removed(gm), c.paid ? 2 : 0);
   }

@@ -103,7 +103,7 @@ TEST_F(Lessons, ABombLessonPressThatCannotBePaidKeepsTheLessonRunning) {
   Report("In", TypeCompleteGamplayUIAnim::BombBtn);
   h->Frames(2);
   MessageBus::Default().Publish(BombMessage{});
-  EXPECT_EQ(shop.count(), 1u);
+  EXPECT_EQ(shop.count(), 2u) << "the press opens the shop (the host hands its first message on to the shop it makes)";
   auto& tut = GameData::Instance().Tutorials();
   EXPECT_TRUE(tut.tutorialUseBomb.playingTut());
   EXPECT_FALSE(tut.tutorialUseBomb.Complete);

@@ -7,7 +7,7 @@ python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, logo, backgrounds, characters, maps, appicon
+import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, appicon
 
 HEAD = """# Pictures
 
@@ -75,6 +75,7 @@ def main():
     ui.build()
     icons.build()
     popups.build()
+    rewards.build()
     logo.build()
     backgrounds.build()
     characters.build()
