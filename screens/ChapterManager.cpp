@@ -36,6 +36,10 @@ void CellChapterInstance::SetData(Chapter* c, bool active) {
   if (doneBadge) doneBadge->SetActive(c && c->Complete);
 }
 
+void CellChapterInstance::SetNumber(int oneBased) {
+  if (number) number->SetText(std::to_string(oneBased));
+}
+
 void CellChapterInstance::OnClick() {
   if (!activeChapter || !chapter) return;
   auto* t = ScreenTransition::Singleton();
@@ -50,6 +54,7 @@ TAVORO_COMPONENT(CellChapterInstance, "") {
   t.Field("Bglock", &CellChapterInstance::Bglock);
   t.Field("BgUnlock", &CellChapterInstance::BgUnlock);
   t.Field("doneBadge", &CellChapterInstance::doneBadge);
+  t.Field("number", &CellChapterInstance::number);
   t.Method("OnClick", &CellChapterInstance::OnClick);
 }
 
@@ -104,7 +109,10 @@ GameObject* ChapterManager::GetCellView(ScrollList& list, int i, int) {
   if (!view || !data || i < 0 || i >= static_cast<int>(data->chapters.size())) return view;
   auto& chapters = data->chapters;
   const bool open = i <= 0 || chapters[static_cast<std::size_t>(i - 1)].Complete;
-  if (auto* cell = view->GetComponent<CellChapterInstance>()) cell->SetData(&chapters[static_cast<std::size_t>(i)], open);
+  if (auto* cell = view->GetComponent<CellChapterInstance>()) {
+    cell->SetData(&chapters[static_cast<std::size_t>(i)], open);
+    cell->SetNumber(i + 1);
+  }
   return view;
 }
 

@@ -27,12 +27,15 @@ class CellChapterInstance : public Component {
   Image* BgUnlock = nullptr;
   // The badge of a finished chapter (optional).
   GameObject* doneBadge = nullptr;
+  // The chapter's number in the table, counted from 1 (optional).
+  Text* number = nullptr;
   bool activeChapter = false;
 
   // A stream of chapters, made on first use.
   Subject<Chapter>& observerable();
 
   void SetData(Chapter* chapter, bool active);
+  void SetNumber(int oneBased);
   // A closed chapter does nothing; an open one becomes the current chapter and its level map opens.
   void OnClick();
 

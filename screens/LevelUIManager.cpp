@@ -47,6 +47,7 @@ void LevelInstance::SetValue(int index, int level1, bool completeStory) {
   if (level) level->SetText(index < 0 ? std::string() : std::to_string(index + 1));
   if (bg) bg->color = (open_ || completeStory) ? kClear : (index >= 0 ? kGreyLevel : kGreySpare);
   if (face_) face_->SetSprite(doneSprite && index >= 0 && level1 < highest ? doneSprite : openSprite_);
+  if (lockIcon) lockIcon->SetActive(!open_ && index >= 0 && !completeStory);
 }
 
 void LevelInstance::OnClick() {
@@ -62,6 +63,7 @@ void LevelInstance::OnClick() {
 
 TAVORO_COMPONENT(LevelInstance, "") {
   t.Field("doneSprite", &LevelInstance::doneSprite);
+  t.Field("lockIcon", &LevelInstance::lockIcon);
   t.Method("OnClick", &LevelInstance::OnClick);
 }
 
@@ -154,9 +156,16 @@ void LevelUIManager::Start() {
     FollowDots();
   }
   World::Current().scheduler().After(1.0, lifetime(), [this] { delayStart = true; });
+  restPage_ = page;
   AddTo(UiInput::OnKey([this](const std::string& key) {
-    if (key != "Escape" || !isActiveAndEnabled()) return false;
-    ClickChapter();
+    if (!isActiveAndEnabled()) return false;
+    if (key == "Escape") ClickChapter();
+    // Keys turn whole pages (the list alone would move a key step and spring back).
+    else if (key == "Left" || key == "PageUp") ClickPrevStory();
+    else if (key == "Right" || key == "PageDown") ClickNextStory();
+    else if (key == "Home") TurnTo(0);
+    else if (key == "End") TurnTo(scroller->NumberOfCells() - 1);
+    else return false;
     return true;
   }));
 }
@@ -209,25 +218,44 @@ void LevelUIManager::FollowDots() {
   if (page != knobUI->currentKnob) knobUI->SetCurrentKnob(page);
 }
 
+double LevelUIManager::RestPosition(int page) const {
+  const double centre = (scroller->CellPosition(page) + scroller->CellPosition(page, true)) / 2;
+  return std::clamp(centre - scroller->ViewportSize() / 2, 0.0, scroller->ScrollSize());
+}
+
 void LevelUIManager::Update() {
   if (!scroller) return;
   FollowDots();
   if (snapSpeed <= 0 || scroller->IsDragging() || scroller->IsTweening() || scroller->NumberOfCells() == 0) return;
   if (std::abs(scroller->Velocity()) > snapSpeed) return;
-  const int page = PageInView();
-  const double centre = (scroller->CellPosition(page) + scroller->CellPosition(page, true)) / 2;
-  const double target = std::clamp(centre - scroller->ViewportSize() / 2, 0.0, scroller->ScrollSize());
-  if (std::abs(target - scroller->ScrollPosition()) > 0.5) scroller->JumpToDataIndex(page, 0.5f, 0.5f, false, Ease::OutQuad, snapTime);
+  int page = PageInView();
+  const double position = scroller->ScrollPosition();
+  if (std::abs(RestPosition(page) - position) <= 0.5) {
+    restPage_ = page;
+    return;
+  }
+  // A short push (a wheel notch, an arrow key, a small drag) still turns the page it started from.
+  if (page == restPage_) {
+    const double off = position - RestPosition(restPage_);
+    if (std::abs(off) > snapNudge * static_cast<double>(cellViewSize))
+      page = std::clamp(restPage_ + (off > 0 ? 1 : -1), 0, scroller->NumberOfCells() - 1);
+  }
+  turnTarget_ = page;
+  scroller->JumpToDataIndex(page, 0.5f, 0.5f, false, Ease::OutQuad, snapTime);
 }
 
 void LevelUIManager::TurnTo(int page) {
   if (!scroller || scroller->NumberOfCells() == 0) return;
   page = std::clamp(page, 0, scroller->NumberOfCells() - 1);
+  turnTarget_ = page;
   scroller->JumpToDataIndex(page, 0.5f, 0.5f, false, Ease::InOutSine, pageTurnTime);
 }
 
-void LevelUIManager::ClickNextStory() { TurnTo(PageInView() + 1); }
-void LevelUIManager::ClickPrevStory() { TurnTo(PageInView() - 1); }
+// A second press during a turn goes on from where the first one is heading.
+int LevelUIManager::AimedPage() const { return scroller && scroller->IsTweening() && turnTarget_ >= 0 ? turnTarget_ : PageInView(); }
+
+void LevelUIManager::ClickNextStory() { TurnTo(AimedPage() + 1); }
+void LevelUIManager::ClickPrevStory() { TurnTo(AimedPage() - 1); }
 
 void LevelUIManager::ClickChapter() {
   if (auto* t = FreeTransition()) t->SwitchScreen([] { SwitchScene::LoadChapter(); });
@@ -263,6 +291,7 @@ TAVORO_COMPONENT(LevelUIManager, "") {
   t.Field("chapterTitle", &LevelUIManager::chapterTitle);
   t.Field("snapSpeed", &LevelUIManager::snapSpeed);
   t.Field("snapTime", &LevelUIManager::snapTime);
+  t.Field("snapNudge", &LevelUIManager::snapNudge);
   t.Field("pageTurnTime", &LevelUIManager::pageTurnTime);
   t.Method("LoadStories", &LevelUIManager::LoadStories);
   t.Method("ClickChapter", &LevelUIManager::ClickChapter);

@@ -31,6 +31,8 @@ class LevelInstance : public Component {
   Button* Btn = nullptr;
   // The button's face for a level already won (optional); the template's face otherwise.
   std::shared_ptr<Sprite> doneSprite;
+  // A small lock shown on a level not reached yet (optional).
+  GameObject* lockIcon = nullptr;
 
   void Awake() override;
   void SetValue(int index, int level1, bool completeStory);
@@ -90,6 +92,8 @@ class LevelUIManager : public Component, public IScrollListDataSource {
   // Below this speed (units per second) a page is drawn into the middle; 0: no snapping.
   float snapSpeed = 900;
   float snapTime = 0.28f;
+  // A page pushed further than this share of its width goes on to its neighbour.
+  float snapNudge = 0.12f;
   float pageTurnTime = 0.35f;
 
   void Start() override;
@@ -112,6 +116,10 @@ class LevelUIManager : public Component, public IScrollListDataSource {
 
  private:
   void TurnTo(int page);
+  double RestPosition(int page) const;
+  int AimedPage() const;
+  int restPage_ = 0;
+  int turnTarget_ = -1;
   void FollowDots();
   bool doneSetIndex = false;
   bool delayStart = false;

@@ -50,8 +50,8 @@ class Home : public ::testing::Test {
   // Lets a switch run to its end.
   void Settle() {
     h->Seconds(0.1);
-    for (int i = 0; i < 600 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->Frames(1);
-    h->Seconds(0.5);
+    for (int i = 0; i < 600 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->SettleWorkers();
+    for (int i = 0; i < 30; ++i) h->SettleWorkers();
   }
   template <class M>
   int* Count() {

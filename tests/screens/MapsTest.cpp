@@ -38,8 +38,8 @@ class Maps : public ::testing::Test {
   }
   void Settle() {
     h->Seconds(0.1);
-    for (int i = 0; i < 600 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->Frames(1);
-    h->Seconds(0.5);
+    for (int i = 0; i < 600 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->SettleWorkers();
+    for (int i = 0; i < 30; ++i) h->SettleWorkers();
   }
   ScrollList* List(const char* path) { return h->Find(path)->GetComponent<ScrollList>(); }
   CellChapterInstance* ChapterCell(int i) {

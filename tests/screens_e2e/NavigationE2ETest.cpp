@@ -36,15 +36,21 @@ class Navigation : public ::testing::Test {
     GameData::ResetForTests();
   }
   // Runs until the screen is uncovered again; the scene then on screen.
+  // Scene files load on worker threads, so each wait also lets those finish.
   void Settle() {
     h->Seconds(0.1);
-    for (int i = 0; i < 900 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->Frames(1);
-    h->Seconds(0.6);
+    for (int i = 0; i < 900 && ScreenTransition::Registered() && ScreenTransition::Registered()->IsSwitching(); ++i) h->SettleWorkers();
+    for (int i = 0; i < 36; ++i) h->SettleWorkers();
   }
-  bool Only(const char* scene) {
-    for (Scene* s : h->world().LoadedScenes())
-      if (s->name() != scene && s != &h->world().PersistentScene()) return false;
-    return h->world().GetSceneByName(scene) != nullptr;
+  ::testing::AssertionResult Only(const char* scene) {
+    std::string loaded;
+    bool others = false;
+    for (Scene* s : h->world().LoadedScenes()) {
+      loaded += " " + s->name();
+      if (s->name() != scene && s != &h->world().PersistentScene()) others = true;
+    }
+    if (!others && h->world().GetSceneByName(scene)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "loaded:" << loaded;
   }
   void WaitForBoard() {
     GameplayManager* gm = nullptr;

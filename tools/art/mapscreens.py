@@ -1,7 +1,7 @@
 """The backdrop of the chapter map and the level map: assets/Image/background/map_sky.
 
 The cards and pages scroll over it, so it stays calm: a soft sky, a few clouds, a dotted trail
-that winds down the screen past little flags, and hills at the bottom behind the page dots.
+that winds down the screen, and hills at the bottom behind the page dots.
 """
 import math
 from svgkit import *
@@ -29,10 +29,6 @@ def map_sky(d):
     for k, (x, y) in enumerate(pts):
         if k % 2 == 0:
             d.add(circ(x, y, 11, WHITE, op=0.55))
-    for k in (8, 20, 32):
-        x, y = pts[k]
-        d.add(line(x, y, x, y - 90, "#8A6A4A", 6, op=0.6),
-              poly([(x, y - 90), (x + 56, y - 72), (x, y - 54)], ["#FF8A3D", "#F25555", "#57B04D"][k // 12], op=0.6))
     d.add(path("M0 1660 Q260 1560 540 1640 Q820 1560 1080 1650 V1920 H0 Z", "#A8DC8A"),
           path("M0 1760 Q420 1680 1080 1770 V1920 H0 Z", "#8ACC6E"))
     for x, s in ((90, 0.8), (990, 0.7), (760, 0.55)):
@@ -42,4 +38,4 @@ def map_sky(d):
 def build():
     d = Doc(W, H)
     map_sky(d)
-    save("Image/background/map_sky", d, "chapter and level map backdrop: calm sky with a dotted trail and flags, hills at the bottom")
+    save("Image/background/map_sky", d, "chapter and level map backdrop: calm sky with a dotted trail, hills at the bottom")
