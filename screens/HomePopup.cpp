@@ -36,6 +36,8 @@ void HomePopup::Start() {
   const bool open = GatesOpen();
   if (btnGift) btnGift->SetActive(open);
   if (btnSpin) btnSpin->SetActive(open);
+  for (GameObject* lock : gateLocks)
+    if (lock) lock->SetActive(!open);
   if (!settingPopup) settingPopup = MakeHidden(settingPopupPath);
   if (!freeCoin) freeCoin = MakeHidden(freeCoinPath);
   CheckDailyGift();
@@ -139,6 +141,7 @@ TAVORO_COMPONENT(HomePopup, "") {
   t.Field("freeCoin", &HomePopup::freeCoin);
   t.Field("btnSpin", &HomePopup::btnSpin);
   t.Field("btnGift", &HomePopup::btnGift);
+  t.Field("gateLocks", &HomePopup::gateLocks);
   t.Field("settingPopupPath", &HomePopup::settingPopupPath);
   t.Field("freeCoinPath", &HomePopup::freeCoinPath);
   t.Field("popupParent", &HomePopup::popupParent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -25,6 +26,8 @@ class HomePopup : public Component {
   GameObject* freeCoin = nullptr;
   GameObject* btnSpin = nullptr;
   GameObject* btnGift = nullptr;
+  // Locks shown on the gated buttons that stay visible (chapter map, shop) until the gates open.
+  std::vector<GameObject*> gateLocks;
   // Where the settings and free-coins popups come from when the screen does not place them
   // itself; made hidden under the popup canvas before the first frame.
   std::string settingPopupPath = "Prefabs/SettingPopup";

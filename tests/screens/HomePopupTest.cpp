@@ -75,6 +75,7 @@ TEST_F(Home, BeforeTheFirstPlayTutorialOnlyPlayAndSettingsWork) {
   int* spins = Count<SpinMessage>();
   EXPECT_FALSE(h->Find("Canvas/BtnGift")->activeSelf());
   EXPECT_FALSE(h->Find("Canvas/BtnSpin")->activeSelf());
+  EXPECT_TRUE(h->Find("Canvas/BtnChapter/Lock")->activeSelf());
   ASSERT_TRUE(h->Tap("Canvas/BtnChapter"));
   ASSERT_TRUE(h->Tap("Canvas/BtnShop"));
   // The hidden buttons' operations are shut as well.
@@ -109,6 +110,7 @@ TEST_F(Home, PastTheTutorialEveryButtonWorksAndEventsCarryThePlayDay) {
   subs.push_back(MessageBus::Default().Receive<SpinMessage>([&](const SpinMessage& m) { spinFlags.push_back(m.openPopupAndSpin); }));
   EXPECT_TRUE(h->Find("Canvas/BtnGift")->activeSelf());
   EXPECT_TRUE(h->Find("Canvas/BtnSpin")->activeSelf());
+  EXPECT_FALSE(h->Find("Canvas/BtnChapter/Lock")->activeSelf());
   ASSERT_TRUE(h->Tap("Canvas/BtnShop"));
   EXPECT_GE(*shops, 1) << "the popup host publishes it again once it has made the shop";
   ASSERT_TRUE(h->Tap("Canvas/BtnSpin"));
