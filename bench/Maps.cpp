@@ -68,9 +68,11 @@ void BM_ChapterMapAtFlingSpeed(benchmark::State& state) {
 BENCHMARK(BM_ChapterMapAtFlingSpeed)->Arg(4000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 // Building a map scene from its file and running its first frame, drawn headless at 1080 x 1920.
-// Pictures are decoded once per process (as after the first visit); the first iteration pays for
-// them and is reported apart as first_ms.
+// Argument 1: between visits the pictures nothing uses are released, as the screen transition
+// does, so every visit decodes them again (a return to the map from another screen); 0: they stay
+// (the first iteration, which also reads the fonts and templates, is reported as first_ms).
 void OpenMap(benchmark::State& state, const char* scene, int level) {
+  const bool release = state.range(0) != 0;
   Log::Init({}, false);
   spdlog::set_level(spdlog::level::warn);
   Platform platform;
@@ -95,6 +97,7 @@ void OpenMap(benchmark::State& state, const char* scene, int level) {
     for (Scene* s : world.LoadedScenes())
       if (s != &world.PersistentScene()) world.UnloadSceneAsync(s->name());
     world.Step(kFrame);
+    if (release) world.resources().UnloadUnused();
     state.ResumeTiming();
   }
   state.counters["first_ms"] = first;
@@ -103,7 +106,7 @@ void OpenMap(benchmark::State& state, const char* scene, int level) {
 
 void BM_OpenChapterMap(benchmark::State& state) { OpenMap(state, "Chapter", 3777); }
 void BM_OpenLevelMap(benchmark::State& state) { OpenMap(state, "Level", 3777); }
-BENCHMARK(BM_OpenChapterMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLevelMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChapterMap)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLevelMap)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

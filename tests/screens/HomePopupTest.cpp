@@ -168,7 +168,9 @@ TEST_P(DailyGiftCheck, OpensOnANewCalendarDayOnly) {
     g.Store().SetInt(HomePopup::kLastDayRecieveGift, c.lastDay);
     g.Store().SetInt(HomePopup::kLastYearRecieveGift, c.lastYear);
   }, assets.path());
-  EXPECT_EQ(h->world().FindObject("DailyGift") != nullptr, c.opens) << c.what;
+  GameObject* gift = h->world().FindObject("DailyGift");
+  EXPECT_EQ(gift != nullptr, c.opens) << c.what;
+  if (gift) EXPECT_EQ(gift->parent(), h->Find("CanvasPopup")) << "over the home screen, beside its controller";
   EXPECT_EQ(h->Logged("Wait New Day"), !c.opens) << c.what;
 }
 
