@@ -35,7 +35,6 @@ Harness::Harness(std::filesystem::path assets) {
   Log::ClearCaptured();
   MessageBus::Default().Clear();
   world_ = std::make_unique<World>(std::move(assets));
-  RegisterAudioClipLoader(world_->resources());
 }
 
 Harness::~Harness() {

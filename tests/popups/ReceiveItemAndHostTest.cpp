@@ -7,7 +7,7 @@
 #include "popups/ReceiveItemPopup.h"
 #include "screens/UiManagerMultiScene.h"
 #include "services/ads/AdsManager.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 namespace Tavoro {
 namespace {
