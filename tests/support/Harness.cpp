@@ -54,6 +54,14 @@ void Harness::SettleWorkers() {
   world_->Step(kStep);
 }
 
+bool Harness::SettleUntil(const std::function<bool()>& done, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    SettleWorkers();
+  }
+  return done();
+}
+
 void Harness::Seconds(double s) {
   const double end = world_->time().unscaledTime + s - 1e-9;
   while (world_->time().unscaledTime < end) world_->Step(kStep);
