@@ -10,7 +10,7 @@
 #include "messages/Messages.h"
 #include "screens/HomePopup.h"
 #include "screens/ScreenTransition.h"
-#include "services/analytics/Analytics.h"
+#include "services/GameServices.h"
 #include "services/analytics/RecordingAnalytics.h"
 #include "tests/support/AssetTree.h"
 #include "tests/support/Harness.h"
@@ -21,21 +21,16 @@ namespace {
 // The real home scene on a fresh profile, with recorded analytics and a fixed calendar date.
 class Home : public ::testing::Test {
  protected:
-  void SetUp() override {
-    analytics = std::make_shared<RecordingAnalytics>();
-    Analytics::Set(analytics);
-    clock.SetDate(2027, 3, 10);  // day 69
-  }
+  void SetUp() override { clock.SetDate(2027, 3, 10); }  // day 69
   void TearDown() override {
     subs.clear();
     h.reset();
-    Analytics::Set(nullptr);
-    GameData::ResetForTests();
+    InstallGameServices({});
   }
   // Starts the game world on `assets` with `prepare` run on the fresh profile first.
   void Start(const std::function<void(GameData&)>& prepare = {}, std::filesystem::path assets = ::Tavoro::Test::Harness::DefaultAssets()) {
     h = std::make_unique<::Tavoro::Test::Harness>(assets);
-    GameData::ResetForTests(nullptr, &clock);
+    InstallGameServices({.analytics = analytics, .clock = &clock});
     if (prepare) prepare(GameData::Instance());
     ASSERT_NE(h->Load("Home"), nullptr);
     h->Frames(2);
@@ -62,7 +57,7 @@ class Home : public ::testing::Test {
   }
 
   LocalClock clock;
-  std::shared_ptr<RecordingAnalytics> analytics;
+  std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
   std::unique_ptr<::Tavoro::Test::Harness> h;
   HomePopup* home = nullptr;
   std::vector<Subscription> subs;
