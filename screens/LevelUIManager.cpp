@@ -172,12 +172,11 @@ void LevelUIManager::Start() {
 
 void LevelUIManager::LoadStories() {
   auto& profile = GameData::Instance();
+  const int level = profile.CurrentLevelPlay().Value();
   auto table = profile.ChapterData();
   chapter = profile.CurrentChapter();
-  if (!chapter && table && !table->chapters.empty()) {
-    // Nothing chosen yet, or the chosen chapter went with an older table.
-    chapter = &table->chapters.front();
-  }
+  // Nothing chosen yet, or the chosen chapter went with an older table: the current level's.
+  if (!chapter && table) chapter = table->ChapterOfProgress(level);
   if (chapterTitle) chapterTitle->SetText(chapter ? chapter->nameChapter : std::string());
   if (!knobUI) knobUI = GetComponentInChildren<KnobUI>(true);
   const int stories = chapter ? static_cast<int>(chapter->miniStories.size()) : 0;

@@ -35,7 +35,30 @@ def map_sky(d):
         d.add(tree(x, 1700, s, "#57B04D"))
 
 
+BAR_H = 290
+
+
+def top_bar(d):
+    # A sky-blue band with a scalloped lower edge; the maps' lists are clipped just above the
+    # scallops, so cards slide under the band instead of ending on a hard line.
+    edge = BAR_H - 40
+    pts = "M0 0 H%d V%d" % (W, edge)
+    n = 12
+    for i in range(n, 0, -1):
+        x0 = W * i / n
+        x1 = W * (i - 1) / n
+        pts += " Q%s %s %s %s" % (fmt((x0 + x1) / 2), fmt(edge + 34), fmt(x1), fmt(edge))
+    pts += " Z"
+    d.add(g(path(pts, "#1A4A7A"), "translate(0 10)", 0.18))
+    d.add(path(pts, d.lin([(0, "#4FA8EC"), (1, "#7CC6FA")])))
+    d.add(rect(0, edge - 30, W, 6, WHITE, op=0.25))
+
+
 def build():
     d = Doc(W, H)
     map_sky(d)
     save("Image/background/map_sky", d, "chapter and level map backdrop: calm sky with a dotted trail, hills at the bottom")
+    d = Doc(W, BAR_H)
+    top_bar(d)
+    save("Image/ui/map_top_bar", d, "top band of the chapter and level maps (home / back buttons and the title ribbon sit on it); "
+         "the lists end under its scalloped edge at y %d" % (BAR_H - 40))
