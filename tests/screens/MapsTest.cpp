@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiInput.h"
@@ -249,6 +250,24 @@ TEST_F(Maps, PastTheLastLevelEveryChapterAndLevelIsOpen) {
   Settle();
   ASSERT_TRUE(Loaded("Level"));
   for (LevelInstance* b : Page(0)->levelInstance) EXPECT_TRUE(b->IsOpen());
+}
+
+TEST_F(Maps, ALevelMapOpenedFirstThingShowsTheChapterAndPageOfTheStoredLevel) {
+  h = std::make_unique<::Tavoro::Test::Harness>();
+  auto store = std::make_unique<MemoryPreferenceStore>();
+  store->SetInt(GameData::kCurrentLevelPlay, 1077);
+  store->SetInt(GameData::kHighestLevelPass, 1077);
+  GameData::ResetForTests(std::move(store));
+  ASSERT_NE(h->Load("Level"), nullptr);
+  h->Frames(2);
+  auto* map = h->world().FindObjectOfType<LevelUIManager>();
+  auto table = GameData::Instance().ChapterData();
+  ASSERT_TRUE(map && map->chapter);
+  EXPECT_EQ(map->chapter, table->GetChapterBy(1077));
+  EXPECT_EQ(map->PageInView(), 2) << "levels 1071 to 1080 are the chapter's third mini story";
+  EXPECT_EQ(Page(2)->levelInstance[6]->indexLevel, 1077);
+  EXPECT_TRUE(Page(2)->levelInstance[6]->IsOpen());
+  EXPECT_FALSE(Page(2)->levelInstance[7]->IsOpen());
 }
 
 TEST_F(Maps, EscapeGoesBackALevelAtATime) {
