@@ -139,6 +139,17 @@ void GameData::OnCurrentLevelPlay(int level) {
   currentChapter = chapterData->ChapterOfProgress(level);
 }
 
+void GameData::SetCurrentChapter(Chapter* chapter) {
+  if (chapter && chapterData) {
+    auto& all = chapterData->chapters;
+    if (chapter >= all.data() && chapter < all.data() + all.size()) {
+      currentChapter = chapter;
+      return;
+    }
+  }
+  spdlog::warn("GameData: the chosen chapter is not in the chapter table; the current chapter stays");
+}
+
 int GameData::HighestLevelPass() {
   if (highestLevelPass < 0) {
     // Written back at once like every other profile value, so the key exists from the first read.

@@ -85,6 +85,9 @@ class GameData {
 
   // The chapter holding CurrentLevelPlay; nullptr until the chapter table is loaded.
   Chapter* CurrentChapter() const { return currentChapter; }
+  // The chapter the player picked on the chapter map (a chapter of ChapterData(); others are
+  // ignored with a log line). The next change of CurrentLevelPlay moves it again.
+  void SetCurrentChapter(Chapter* chapter);
   // The chapter table is held (without loading it).
   bool HasChapterData() const { return chapterData != nullptr; }
 

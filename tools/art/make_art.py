@@ -7,7 +7,7 @@ python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, appicon
+import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon
 
 HEAD = """# Pictures
 
@@ -80,6 +80,7 @@ def main():
     backgrounds.build()
     characters.build()
     maps.build()
+    mapscreens.build()
     appicon.build()
     write_index()
     print("%d pictures" % len(svgkit.REGISTRY))
