@@ -8,6 +8,9 @@
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/ui/UiComponents.h"
 #include "messages/Messages.h"
+#include "popups/PopupBase.h"
+#include "popups/ShopPopup.h"
+#include "popups/SpinPopup.h"
 #include "screens/HomePopup.h"
 #include "screens/ScreenTransition.h"
 #include "services/GameServices.h"
@@ -31,6 +34,9 @@ class Home : public ::testing::Test {
   void Start(const std::function<void(GameData&)>& prepare = {}, std::filesystem::path assets = ::Tavoro::Test::Harness::DefaultAssets()) {
     h = std::make_unique<::Tavoro::Test::Harness>(assets);
     InstallGameServices({.analytics = analytics, .clock = &clock});
+    // Today's gift is taken, so the gift screen does not cover the buttons; the gift tests say otherwise.
+    GameData::Instance().Store().SetInt(HomePopup::kLastDayRecieveGift, 69);
+    GameData::Instance().Store().SetInt(HomePopup::kLastYearRecieveGift, 2027);
     if (prepare) prepare(GameData::Instance());
     ASSERT_NE(h->Load("Home"), nullptr);
     h->Frames(2);
@@ -106,11 +112,21 @@ TEST_F(Home, PastTheTutorialEveryButtonWorksAndEventsCarryThePlayDay) {
   EXPECT_TRUE(h->Find("Canvas/BtnGift")->activeSelf());
   EXPECT_TRUE(h->Find("Canvas/BtnSpin")->activeSelf());
   EXPECT_FALSE(h->Find("Canvas/BtnChapter/Lock")->activeSelf());
+  // Each popup a button opens covers the screen; the player closes it before the next button.
+  auto closeAll = [&] {
+    for (auto* p : h->world().FindObjectsOfType<PopupBase>())
+      if (p->gameObject()->activeInHierarchy()) p->ClickClose();
+    h->Seconds(1);
+  };
   ASSERT_TRUE(h->Tap("Canvas/BtnShop"));
   EXPECT_GE(*shops, 1) << "the popup host publishes it again once it has made the shop";
+  EXPECT_NE(h->world().FindObjectOfType<ShopPopup>(), nullptr);
+  closeAll();
   ASSERT_TRUE(h->Tap("Canvas/BtnSpin"));
   ASSERT_FALSE(spinFlags.empty());
   EXPECT_FALSE(spinFlags.front()) << "the wheel opens without spinning";
+  EXPECT_NE(h->world().FindObjectOfType<SpinPopup>(), nullptr);
+  closeAll();
   ASSERT_TRUE(h->Tap("Canvas/BtnGift"));
   ASSERT_TRUE(h->Tap("Canvas/BtnSetting"));
   for (const char* e : {"main_btt_coin_day_5", "main_btt_freecoin_day_5", "main_btt_setting_day_5"}) EXPECT_EQ(analytics->Count(e), 1u) << e;
@@ -179,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Home, DailyGiftCheck,
 TEST_F(Home, AMissingDailyGiftTemplateIsOneLineAndTheScreenWorks) {
   ::Tavoro::Test::AssetTree assets;
   assets.Remove("Prefabs/DailyGift.json");
-  Start({}, assets.path());
+  Start([](GameData& g) { g.Store().SetInt(HomePopup::kLastDayRecieveGift, 0); }, assets.path());
   EXPECT_EQ(h->LogCount("Prefabs/DailyGift"), 1);
   EXPECT_TRUE(h->Errors().empty()) << h->Errors().front();
   ASSERT_TRUE(h->Tap("Canvas/BtnPlay"));

@@ -12,6 +12,8 @@
 #include "screens/ChapterManager.h"
 #include "screens/LevelUIManager.h"
 #include "screens/ScreenTransition.h"
+#include "screens/HomePopup.h"
+#include "services/GameServices.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
@@ -22,8 +24,12 @@ class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
     h = std::make_unique<::Tavoro::Test::Harness>();
-    GameData::ResetForTests();
+    clock.SetDate(2027, 3, 10);  // day 69
+    InstallGameServices({.clock = &clock});
     auto& g = GameData::Instance();
+    // Today's gift is taken: the walk is about the screens, not the gift that covers them.
+    g.Store().SetInt(HomePopup::kLastDayRecieveGift, 69);
+    g.Store().SetInt(HomePopup::kLastYearRecieveGift, 2027);
     g.Tutorials().tutorialPlay.Complete = true;
     g.Tutorials().tutorialUseBomb.Complete = true;
     g.Tutorials().tutorialUseHint.Complete = true;
@@ -33,8 +39,9 @@ class Navigation : public ::testing::Test {
   }
   void TearDown() override {
     h.reset();
-    GameData::ResetForTests();
+    InstallGameServices({});
   }
+  LocalClock clock;
   // Runs until the screen is uncovered again; the scene then on screen.
   // Scene files load on worker threads, so each wait also lets those finish.
   void Settle() {
