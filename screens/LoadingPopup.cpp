@@ -61,6 +61,8 @@ void LoadingPopup::LoadingAsync(std::function<void()> cb) {
 
 void LoadingPopup::OfferPlay() {
   if (!btnPlay) return;
+  // The full bar has said all it can; the button takes its place.
+  if (progress) progress->gameObject()->SetActive(false);
   btnPlay->gameObject()->SetActive(true);
   for (auto* effect : btnPlay->gameObject()->GetComponents<BaseEffectAnimButton>()) effect->HandleAnim(true);
 }
