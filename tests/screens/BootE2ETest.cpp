@@ -66,13 +66,14 @@ class BootStart : public ::testing::Test {
         h->Seconds(0.2);  // the button pops in from nothing
         ASSERT_TRUE(h->Tap("Canvas/IntroUIBox/BtnContinue"));
       }
-      h->Frames(1);
+      // Template loads finish on worker threads; game time must not run ahead of them.
+      h->SettleWorkers();
     }
     ASSERT_TRUE(intro->HasEnded()) << intro->animator->CurrentState() << " after " << h->world().time().unscaledTime << " s";
   }
   // Steps until the loading road has placed its screen (templates load in the background).
   LoadingPopup* WaitForLoadingScreen() {
-    for (int i = 0; i < 300 && !Boot()->loadingPopup(); ++i) h->Frames(1);
+    for (int i = 0; i < 300 && !Boot()->loadingPopup(); ++i) h->SettleWorkers();
     return Boot()->loadingPopup();
   }
   bool HomeShips() const { return fs::exists(fs::path(::Tavoro::Test::Harness::DefaultAssets()) / "Scenes" / "Home.json"); }
@@ -101,6 +102,7 @@ TEST_F(BootStart, TheFirstStartPlaysTheIntroAndLandsInLevelOneWithItsTutorial) {
   EXPECT_EQ(music(), "") << "the home tune waits a second";
   h->Seconds(0.3);
   EXPECT_EQ(music(), "home_sound");
+  for (int i = 0; i < 300 && !h->world().FindObjectOfType<IntroScreen>(true); ++i) h->SettleWorkers();
   EXPECT_TRUE(h->Logged("Complete Load AnimIntro"));
   EXPECT_EQ(h->Find("Canvas/Splash"), nullptr) << "the splash goes once the intro is placed";
   EXPECT_NE(h->Find("Camera/AnimIntro"), nullptr);
@@ -111,7 +113,7 @@ TEST_F(BootStart, TheFirstStartPlaysTheIntroAndLandsInLevelOneWithItsTutorial) {
   EXPECT_EQ(h->world().GetSceneByName("Boot"), nullptr);
   auto* gm = h->world().FindObjectOfType<GameplayManager>();
   ASSERT_NE(gm, nullptr);
-  for (int i = 0; i < 600 && !gm->BoardReady(); ++i) h->Frames(1);
+  for (int i = 0; i < 600 && !gm->BoardReady(); ++i) h->SettleWorkers();
   EXPECT_TRUE(gm->BoardReady());
   EXPECT_EQ(GameData::Instance().CurrentLevelPlay().Value(), 1);
   EXPECT_FALSE(GameData::Instance().Tutorials().tutorialPlay.Complete) << "level 1 comes with its guided tutorial";
@@ -201,6 +203,7 @@ TEST_F(BootStart, WithoutAHomeScreenTheLoadingScreenStaysAndOffersPlay) {
   Start(2027, 1, 5, assets.path());
   GameData::Instance().Store().SetInt(GameData::kPlayIntro, 1);
   Start(2027, 1, 6, assets.path());
+  ASSERT_NE(WaitForLoadingScreen(), nullptr);
   h->Seconds(3.7);
   SettleSwitch();
   EXPECT_EQ(h->LogCount("Scene Home cannot be loaded"), 1);
@@ -217,6 +220,7 @@ TEST_F(BootStart, WithAHomeScreenTheLoadingBarLeadsThere) {
   Start(2027, 1, 5);
   GameData::Instance().Store().SetInt(GameData::kPlayIntro, 1);
   Start(2027, 1, 6);
+  ASSERT_NE(WaitForLoadingScreen(), nullptr);
   h->Seconds(3.7);
   SettleSwitch();
   EXPECT_NE(h->world().GetSceneByName("Home"), nullptr);
@@ -258,7 +262,7 @@ TEST_F(BootStart, BrokenStartContentStillLeadsToAPlayableScreen) {
         h->Seconds(0.2);
         h->Tap("Canvas/IntroUIBox/BtnContinue");
       }
-      h->Frames(1);
+      h->SettleWorkers();
     }
     EXPECT_NE(h->world().GetSceneByName("Gameplay"), nullptr);
     EXPECT_EQ(h->LogCount(c.logged), 1);
