@@ -92,7 +92,7 @@ void IntroUiController::ClickBox() {
 }
 
 IntroScreen* IntroUiController::Intro() const {
-  if (introScreen && !watchedLife_.expired() && watched_ == introScreen) return introScreen;
+  // The intro removes itself a second after its end; a late tap must not reach it.
   return watchedLife_.expired() ? nullptr : watched_;
 }
 

@@ -61,10 +61,6 @@ def box_items(d, w=240, h=190, label=True):
 
 
 def boxes():
-    d = Doc(250, 206)
-    d.add(g(box_items(d), "translate(5 4)"))
-    save("Image/intro/box", d, "a taped moving box (about 240 x 190; carried or stacked in the intro)")
-
     d = Doc(520, 420)
     d.add(g(box_items(d, 260, 200), "translate(0 206)"))
     d.add(g(box_items(d, 230, 180), "translate(270 226)"))

@@ -72,7 +72,6 @@ def template():
     town = place("Town", [
         background("Image/background/park"),
         sprite("Van", "Image/intro/van", (-2.7, FLOOR + 1.7), 8, scale=(0.8, 0.8)),
-        sprite("Box", "Image/intro/box", (2.5, FLOOR + 0.8), 9, scale=(0.85, 0.85)),
         actor("Mia", "Skeletons/girl", (0.6, FLOOR), 10),
     ])
     fade = sprite("Fade", "Image/ui/square", (0, 9.7), 100, scale=(40, 66))
@@ -99,6 +98,17 @@ def fade_in(at=0.0, length=0.45):
 
 def move(path, keys):
     return {"path": path, "property": "position", "keys": [{"t": t, "v": list(v), **({"ease": e} if e else {})} for t, v, e in keys]}
+
+
+def bounce(path, start, end, y, height=0.07, step=0.18):
+    """The van's springs on the road: a small bob while it drives (after its position curve)."""
+    keys, t, up = [], start, False
+    while t < end:
+        keys.append({"t": round(t, 3), "v": y + (height if up else 0), "ease": "InOutSine"})
+        t += step
+        up = not up
+    keys.append({"t": end, "v": y})
+    return {"path": path, "property": "position.y", "keys": keys}
 
 
 def line_events(at, text, button):
@@ -141,6 +151,7 @@ def controller():
         move("Street/Mia", [(0, (-0.3, SIDEWALK), None), (1.6, (-0.3, SIDEWALK), "InOutSine"), (2.4, (-1.6, SIDEWALK - 0.6), None)]),
         {"path": "Street/Mia", "property": "active", "keys": [{"t": 0, "v": True}, {"t": 2.45, "v": False}]},
         move("Street/Van", [(0, (VAN_X, VAN_Y), None), (2.6, (VAN_X, VAN_Y), "InQuad"), (4.6, (11.0, VAN_Y), None)]),
+        bounce("Street/Van", 2.6, 4.6, VAN_Y),
     ], [
         {"t": 0.3, "name": "kiss"},
         {"t": 1.6, "name": "walk_on"},
@@ -154,6 +165,7 @@ def controller():
 
     arrival = clip(3.6, show("Town") + fade_in() + [
         move("Town/Van", [(0, (-9.0, FLOOR + 1.7), "OutQuad"), (1.6, (-2.7, FLOOR + 1.7), None)]),
+        bounce("Town/Van", 0, 1.6, FLOOR + 1.7),
         {"path": "Town/Mia", "property": "active", "keys": [{"t": 0, "v": False}, {"t": 1.9, "v": True}]},
         move("Town/Mia", [(1.9, (-1.8, FLOOR), "InOutSine"), (3.4, (0.6, FLOOR), None)]),
     ], [
