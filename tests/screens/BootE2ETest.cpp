@@ -14,7 +14,7 @@
 #include "screens/LoadScene.h"
 #include "screens/LoadingPopup.h"
 #include "screens/ScreenTransition.h"
-#include "services/analytics/Analytics.h"
+#include "services/GameServices.h"
 #include "services/analytics/RecordingAnalytics.h"
 #include "tests/support/AssetTree.h"
 #include "tests/support/Harness.h"
@@ -30,8 +30,7 @@ class BootStart : public ::testing::Test {
  protected:
   void TearDown() override {
     h.reset();
-    GameData::ResetForTests();
-    Analytics::Set(nullptr);
+    InstallGameServices({});
   }
   // A new process: a fresh world and profile store over the same folder, then the boot scene.
   void Start(int y, int m, int d, const fs::path& assets = ::Tavoro::Test::Harness::DefaultAssets()) {
@@ -40,10 +39,9 @@ class BootStart : public ::testing::Test {
     clock = std::make_unique<LocalClock>();
     clock->SetDate(y, m, d);
     // The last run's store closes (and writes everything) before this run opens the file.
-    GameData::ResetForTests();
-    GameData::ResetForTests(SqlitePreferenceStore::Open(profile->path()), clock.get());
+    InstallGameServices({});
     analytics = std::make_shared<RecordingAnalytics>();
-    Analytics::Set(analytics);
+    InstallGameServices({.store = SqlitePreferenceStore::Open(profile->path()), .analytics = analytics, .clock = clock.get()});
     ASSERT_NE(h->Load("Boot"), nullptr);
   }
   int CurrentDay() { return GameData::Instance().CurrentDay().Value().currentDay; }

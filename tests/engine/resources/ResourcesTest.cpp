@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/ChapterDataJson.h"
+#include "data/SaveLoadDataFromResource.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/ui/Sprite.h"
+#include "tests/support/Harness.h"
+
+namespace Tavoro {
+namespace {
+
+TEST(Resources, ANewWorldReadsEveryKindOfResourceWithNoLoaderTaughtFirst) {
+  ::Tavoro::Test::Harness h;
+  auto& r = h.world().resources();
+  EXPECT_NE(r.Load<AudioClip>("Sounds/correct_key"), nullptr);
+  EXPECT_NE(r.Load<SkeletonData>("Skeletons/boy"), nullptr);
+  EXPECT_NE(r.Load<AnimatorControllerData>("Animations/SceneTransition"), nullptr);
+  EXPECT_NE(r.Load<SpinRewardData>(SaveLoadDataFromResource::kSpinRewardData), nullptr);
+  EXPECT_NE(r.Load<Sprite>("Image/ui/square"), nullptr);
+  EXPECT_TRUE(h.Errors().empty());
+}
+
+TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
+  ::Tavoro::Test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Lvls");
+  std::ofstream(dir.path() / "Lvls/Level1.json") << R"({"a": 1})";
+  std::ofstream(dir.path() / "pic.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"></svg>)";
+  ::Tavoro::Test::Harness h(dir.path());
+  auto& r = h.world().resources();
+  auto a = r.Load<TextAsset>("Lvls/Level1");
+  auto b = r.Load<TextAsset>("Lvls/Level1");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a->text, R"({"a": 1})");
+  auto pic = r.Load<Sprite>("pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->width, 40);
+  EXPECT_EQ(pic->height, 20);
+
+  EXPECT_EQ(r.Load<TextAsset>("Lvls/Level999"), nullptr);
+  EXPECT_EQ(r.Load<TextAsset>("Lvls/Level999"), nullptr);
+  EXPECT_EQ(h.LogCount("Resource not found: Lvls/Level999"), 1) << "a missing path is logged once";
+  EXPECT_EQ(r.Load<TextAsset>("../etc/passwd"), nullptr) << "paths stay inside the assets folder";
+
+  pic.reset();
+  EXPECT_EQ(r.UnloadUnused(), 1u);
+  b.reset();
+  EXPECT_EQ(r.UnloadUnused(), 0u) << "still held by `a`";
+  a.reset();
+  EXPECT_EQ(r.UnloadUnused(), 1u);
+
+  std::shared_ptr<TextAsset> async;
+  bool done = false;
+  r.LoadAsync<TextAsset>("Lvls/Level1", [&](std::shared_ptr<TextAsset> t) { async = t; done = true; });
+  EXPECT_FALSE(done) << "completion comes on a later frame";
+  h.SettleWorkers();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(async.get(), r.Load<TextAsset>("Lvls/Level1").get());
+}
+
+}  // namespace
+}  // namespace Tavoro

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "data/GameData.h"
+#include "gameplay/GameplayManager.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/RecordingAnalytics.h"
+#include "services/autoplay/AutoPlayer.h"
+#include "services/GameServices.h"
+#include "tests/support/Harness.h"
+
+namespace Tavoro {
+namespace {
+
+// The player plays through real levels: key words, some extra and wrong words, the win popup's Next.
+TEST(Autoplay, PlaysLevelsThroughTheWinPopup) {
+  auto analytics = std::make_shared<RecordingAnalytics>();
+  InstallGameServices({.analytics = analytics});
+  {
+    ::Tavoro::Test::Harness h;
+    const int first = GameData::Instance().CurrentLevelPlay().Value();
+    h.Load("Gameplay");
+    AutoPlayer::Start(3);
+    for (int i = 0; i < 60 * 300 && !AutoPlayer::Finished(); ++i) h.Frames(1);
+    EXPECT_TRUE(AutoPlayer::Finished());
+    h.Seconds(3);
+    EXPECT_EQ(GameData::Instance().CurrentLevelPlay().Value(), first + 3);
+    for (int level = first; level < first + 3; ++level)
+      EXPECT_EQ(analytics->Count("p_win_btt_next_level_" + std::to_string(level)), 1u) << level;
+  }
+  InstallGameServices({});
+}
+
+}  // namespace
+}  // namespace Tavoro
