@@ -5,6 +5,7 @@ namespace Tavoro {
 class IntroScreen;
 
 struct IntroUIControllerMessage {
+  bool showBtnContinue = false;
   IntroScreen* introScreen = nullptr;
 };
 

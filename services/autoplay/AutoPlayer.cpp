@@ -19,6 +19,8 @@
 #include "messages/TutorialHandMessage.h"
 #include "popups/ReceiveItemPopup.h"
 #include "popups/WinPopup.h"
+#include "screens/IntroUiController.h"
+#include "screens/LoadingPopup.h"
 
 namespace Tavoro {
 
@@ -120,6 +122,18 @@ void AutoPlayer::Update() {
     if (reward->gameObject()->activeInHierarchy()) {
       if (auto* collect = reward->gameObject()->Find("Panel/BtnCollect"))
         if (TapButton(collect->GetComponent<Button>())) cooldown_ = tapInterval;
+      return;
+    }
+
+  // The way in from the boot screen: the intro's lines read on, the loading screen's play button.
+  if (auto* box = world.FindObjectOfType<IntroUiController>())
+    if (box->btnContinue && box->btnContinue->activeInHierarchy()) {
+      if (cooldown_ < -0.6f && TapButton(box->btnContinue->GetComponent<Button>())) cooldown_ = tapInterval;
+      return;
+    }
+  if (auto* loading = world.FindObjectOfType<LoadingPopup>())
+    if (loading->btnPlay && loading->btnPlay->gameObject()->activeInHierarchy()) {
+      if (TapButton(loading->btnPlay)) cooldown_ = 1.0f;
       return;
     }
 

@@ -7,7 +7,7 @@ python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon
+import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon, intro
 
 HEAD = """# Pictures
 
@@ -31,7 +31,8 @@ GROUPS = [("Image/ui/", "UI pieces"), ("Image/icons/", "Icons"), ("Image/popups/
           ("Image/background/", "Backgrounds (1080 x 1920)"), ("Image/characters/", "Characters (see characters/PARTS.md)"),
           ("Image/chapter/", "Chapter pictures (%d x %d)" % (maps.CW, maps.CH)),
           ("Image/ministory/", "Mini-story pictures (%d x %d)" % (maps.MW, maps.MH)),
-          ("Image/app/", "Application icon (%d x %d)" % (appicon.S, appicon.S))]
+          ("Image/app/", "Application icon (%d x %d)" % (appicon.S, appicon.S)),
+          ("Image/intro/", "Boot screen and intro cartoon")]
 
 NOTES = {
     "Image/chapter/": [
@@ -82,6 +83,7 @@ def main():
     maps.build()
     mapscreens.build()
     appicon.build()
+    intro.build()
     write_index()
     print("%d pictures" % len(svgkit.REGISTRY))
 
