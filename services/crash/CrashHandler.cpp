@@ -147,22 +147,31 @@ void ResetAllToDefault() {
   for (int s : kSignals) sigaction(s, &dfl, nullptr);
 }
 
-void PutBacktrace(Out& out, bool fromSignal) {
+// `signalContext`: the interrupted context a signal handler received (none for std::terminate).
+void PutBacktrace(Out& out, void* signalContext) {
   unw_context_t context;
   unw_cursor_t cursor;
-  if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0) {
-    out.Put("  (no backtrace)\n");
-    return;
-  }
-  // The handler's own frames end at the kernel's signal frame; the crash is the frame after it.
-  if (fromSignal) {
-    unw_cursor_t probe = cursor;
-    for (int i = 0; i < 8; ++i) {
-      if (unw_is_signal_frame(&probe) > 0) {
-        if (unw_step(&probe) > 0) cursor = probe;
-        break;
+  bool ready = false;
+#if defined(__x86_64__)
+  // Here libunwind's context is the kernel's ucontext: start right at the crashing instruction.
+  if (signalContext) ready = unw_init_local2(&cursor, static_cast<unw_context_t*>(signalContext), UNW_INIT_SIGNAL_FRAME) == 0;
+#endif
+  if (!ready) {
+    if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0) {
+      out.Put("  (no backtrace)\n");
+      return;
+    }
+    // Elsewhere walk out of the handler: the crash is the first frame libunwind marks as
+    // interrupted by the signal.
+    if (signalContext) {
+      unw_cursor_t probe = cursor;
+      for (int i = 0; i < 8; ++i) {
+        if (unw_is_signal_frame(&probe) > 0) {
+          cursor = probe;
+          break;
+        }
+        if (unw_step(&probe) <= 0) break;
       }
-      if (unw_step(&probe) <= 0) break;
     }
   }
   for (int i = 0; i < kMaxFrames; ++i) {
@@ -190,7 +199,7 @@ void PutBacktrace(Out& out, bool fromSignal) {
 }
 
 // signal 0: std::terminate, described by g.detail.
-void WriteReport(int sig, const siginfo_t* info) {
+void WriteReport(int sig, const siginfo_t* info, void* signalContext) {
   const int fd = open(g.path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     static const char msg[] = "tavoro: the crash report cannot be written\n";
@@ -236,7 +245,7 @@ void WriteReport(int sig, const siginfo_t* info) {
     out.Put("\nlevel: ");
     out.Dec(g.level.load(std::memory_order_relaxed));
     out.Put("\nbacktrace:\n");
-    PutBacktrace(out, sig != 0);
+    PutBacktrace(out, signalContext);
     out.Put("end of report\n");
   }
   fsync(fd);
@@ -253,7 +262,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void* context) {
   }
   ResetAllToDefault();
   if (g.hook) g.hook();
-  WriteReport(sig, info);
+  WriteReport(sig, info, context);
   // Whoever handled this signal before us (a sanitizer, say) still gets its turn.
   for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i] != sig) continue;
@@ -300,7 +309,7 @@ void DescribeCurrentException() {
   if (g_entered.exchange(1) == 0) {
     ResetAllToDefault();
     DescribeCurrentException();
-    WriteReport(0, nullptr);
+    WriteReport(0, nullptr, nullptr);
   }
   ResetAllToDefault();
   // The library's own handler prints the reason to the terminal, then aborts.
