@@ -388,8 +388,9 @@ std::filesystem::path CrashHandler::ReportPath() { return g.path; }
 
 void CrashHandler::SetScene(std::string_view name) {
   const size_t n = name.size() < sizeof g.scene - 1 ? name.size() : sizeof g.scene - 1;
+  // The first byte goes in last: a crash meanwhile reads an empty name, not half of two.
   g.scene[0] = 0;
-  std::memcpy(g.scene + 1, name.data() + (n > 0 ? 1 : 0), n > 0 ? n - 1 : 0);
+  if (n > 1) std::memcpy(g.scene + 1, name.data() + 1, n - 1);
   g.scene[n] = 0;
   if (n > 0) g.scene[0] = name[0];
 }

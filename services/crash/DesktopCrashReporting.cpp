@@ -78,7 +78,8 @@ void DesktopCrashReporting::CheckAndFixDependenciesAsync(std::function<void(Cras
 void DesktopCrashReporting::DefaultInstance() {
   if (started_) return;
   started_ = true;
-  if (!CrashHandler::Install(store_.folder(), BuildInfo::Version())) spdlog::error("Crash reporting: the folder {} has too long a name", store_.folder().string());
+  if (CrashHandler::Install(store_.folder(), BuildInfo::Version())) spdlog::info("Crash reporting on: reports go to {}", store_.folder().string());
+  else spdlog::error("Crash reporting: the folder {} has too long a name", store_.folder().string());
   for (const auto& [file, reason] : found_) {
     spdlog::warn("The last run crashed: {} (report {})", reason, file.filename().string());
     Analytics::LogEvent(kCrashEvent);
@@ -89,16 +90,18 @@ void DesktopCrashReporting::DefaultInstance() {
 
 void DesktopCrashReporting::FollowScene() {
   if (!World::HasCurrent()) return;
-  World::Current().scheduler().EveryFrame(alive_, [last = std::string("\x01")]() mutable {
+  auto follow = [last = std::make_shared<std::string>("\x01")] {
     if (!World::HasCurrent()) return false;
     Scene* scene = World::Current().ActiveScene();
-    const std::string& name = scene ? scene->name() : std::string();
-    if (name != last) {
-      last = name;
+    const std::string name = scene ? scene->name() : std::string();
+    if (name != *last) {
+      *last = name;
       CrashHandler::SetScene(name);
     }
     return true;
-  });
+  };
+  follow();
+  World::Current().scheduler().EveryFrame(alive_, follow);
 }
 
 void DesktopCrashReporting::UploadNext(Reports queue) {

@@ -29,7 +29,7 @@ const char* DesktopSocialBehaviourName(DesktopSocialBehaviour behaviour);
 class DesktopSocialNetwork : public ISocialNetwork {
  public:
   static constexpr const char* kUserId = "desktop-player";
-  static constexpr const char* kCopiedToast = "Link copied! Paste it anywhere to share.";
+  static constexpr const char* kCopiedToast = "Link copied! Paste it to share.";
   static constexpr double kAnswerSeconds = 0.25;
 
   // The behaviour of every desktop stand-in from now on (also of one already made).

@@ -114,6 +114,15 @@ const bool childRan = [] {
   _exit(0);
 }();
 
+// Whether a child died of `sig`. Under the address sanitizer its own handler has the last word on
+// the signals it watches and exits with an error instead.
+bool DiedOf(int status, int sig) {
+#if defined(__SANITIZE_ADDRESS__)
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE)) return true;
+#endif
+  return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
 // Runs the child; its wait status.
 int RunChild(const std::string& what, const std::filesystem::path& crashDir) {
   std::vector<std::string> env;
@@ -167,8 +176,8 @@ TEST_P(CrashReport, EachFatalEndLeavesOneReadableReportNamingTheCrashingFunction
   std::filesystem::create_directories(folder);
 
   const int status = RunChild(c.what, folder);
-  ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the child ended with status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  EXPECT_EQ(WTERMSIG(status), c.signal) << c.what << " died of " << strsignal(WTERMSIG(status));
+  ASSERT_TRUE(DiedOf(status, c.signal)) << c.what << ": the child ended with status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
+                                         << ", signal " << (WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "none");
 
   CrashReportStore store(folder);
   const auto made = store.ProcessNew();
@@ -201,8 +210,7 @@ TEST(CrashHandler, ACrashInsideTheHandlerEndsTheProcessInsteadOfLooping) {
   const auto folder = dir.path() / "crashes";
   std::filesystem::create_directories(folder);
   const int status = RunChild("nested", folder);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_TRUE(WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT) << "died of " << strsignal(WTERMSIG(status));
+  EXPECT_TRUE(DiedOf(status, SIGSEGV) || DiedOf(status, SIGABRT)) << "ended with status " << status;
   EXPECT_LE(CrashReportStore(folder).ProcessNew().size(), 1u);
 }
 
@@ -211,8 +219,7 @@ TEST(CrashHandler, AFolderThatCannotBeWrittenCostsTheReportOnly) {
   // process still dies of its own signal.
   ::Tavoro::Test::TempDir dir;
   const int status = RunChild("segv", dir.path() / "missing" / "crashes");
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_TRUE(DiedOf(status, SIGSEGV));
 }
 
 TEST(CrashReportStore, KeepsOnlyTheNewestTenReports) {
@@ -255,7 +262,7 @@ struct NextStart : ::testing::Test {
   void CrashOnce() {
     std::filesystem::create_directories(folder);
     const int status = RunChild("segv", folder);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(DiedOf(status, SIGSEGV));
   }
   void Start(std::string uploadUrl = "", std::shared_ptr<IHttpClient> http = nullptr) {
     CrashReporting::Set(std::make_shared<DesktopCrashReporting>(h.dataDir(), std::move(uploadUrl), std::move(http)));
