@@ -78,13 +78,13 @@ void DesktopCrashReporting::CheckAndFixDependenciesAsync(std::function<void(Cras
 void DesktopCrashReporting::DefaultInstance() {
   if (started_) return;
   started_ = true;
+  FollowScene();
   if (CrashHandler::Install(store_.folder(), BuildInfo::Version())) spdlog::info("Crash reporting on: reports go to {}", store_.folder().string());
   else spdlog::error("Crash reporting: the folder {} has too long a name", store_.folder().string());
   for (const auto& [file, reason] : found_) {
     spdlog::warn("The last run crashed: {} (report {})", reason, file.filename().string());
     Analytics::LogEvent(kCrashEvent);
   }
-  FollowScene();
   UploadNext(std::move(pending_));
 }
 

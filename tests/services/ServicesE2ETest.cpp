@@ -114,6 +114,8 @@ TEST(ServicesE2E, ACrashedRunIsReportedSentAndTheRemoteSettingsArriveOnTheNextSt
     args.insert(args.end(), {"--seconds", "60"});
     Game first(args);
     ASSERT_TRUE(first.WaitFor("Crash reporting on")) << first.output();
+    // By the first frame the crash handler knows the scene.
+    ASSERT_TRUE(first.WaitFor("first frame at")) << first.output();
     first.Signal(SIGSEGV);
     const int status = first.Wait();
     ASSERT_TRUE(DiedOf(status, SIGSEGV)) << first.output();
