@@ -2,18 +2,15 @@
 // that reports it, sends it and fetches the remote settings from a server of our own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "data/FetchedRemoteSettings.h"
 #include "services/crash/CrashReportStore.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -22,67 +19,7 @@ namespace {
 
 using ::Tavoro::Test::LocalHttpServer;
 using ::Tavoro::Test::TempDir;
-
-std::filesystem::path Binary() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro"; }
-
-// A run of the game; its output is read as it comes.
-class Game {
- public:
-  explicit Game(std::vector<std::string> args) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "HOME=/tmp"};
-    std::vector<char*> envp, argv;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    args.insert(args.begin(), Binary().string());
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    fd_ = out[0];
-  }
-  ~Game() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  // Reads output until a line holds `text` (false at the end of the output or after the guard).
-  bool WaitFor(const std::string& text, int guardMs = 20000) {
-    char buf[4096];
-    while (output_.find(text) == std::string::npos) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, guardMs) <= 0) return false;
-      const ssize_t n = read(fd_, buf, sizeof buf);
-      if (n <= 0) return false;
-      output_.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // The wait status, after reading the rest of the output.
-  int Wait() {
-    WaitFor("\x01never");
-    int status = 0;
-    if (pid_ > 0) waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-  void Signal(int sig) { kill(pid_, sig); }
-  const std::string& output() const { return output_; }
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::string output_;
-};
+using Game = ::Tavoro::Test::GameProcess;
 
 // Whether a child died of `sig`. Under the address sanitizer its own handler has the last word on
 // the signals it watches and exits with an error instead.
