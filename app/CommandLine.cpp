@@ -8,6 +8,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/ads/DesktopAdsBehaviour.h"
 #include "services/autoplay/AutoPlayer.h"
+#include "services/social/DesktopSocialNetwork.h"
 
 namespace Tavoro {
 namespace {
@@ -75,6 +76,16 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
            AdsManager::SetDesktopBehaviour(b);
          },
          "Rewarded videos: ready, notready, watched, skipped or fail")
+      ->type_name("MODE");
+  // The desktop stand-in for the social network: how its logins and shares answer.
+  app.add_option_function<std::string>(
+         "--social",
+         [](const std::string& text) {
+           DesktopSocialBehaviour b;
+           if (!ParseDesktopSocialBehaviour(text, b)) throw CLI::ValidationError("--social", "expected ok, cancel or fail");
+           DesktopSocialNetwork::SetBehaviour(b);
+         },
+         "Social-network logins and shares: ok, cancel or fail")
       ->type_name("MODE");
   // Authoring: one skeleton on a plain stage ("Skeletons/girl", or its file under the assets folder).
   app.add_option_function<std::string>(

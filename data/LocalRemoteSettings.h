@@ -30,6 +30,8 @@ class LocalRemoteSettings : public IRemoteSettings {
   void Fetch();
   // Puts values in place as a fetch would (tests).
   void SetValues(std::map<std::string, float> v, bool raiseEvents = true);
+  // The numbers of a JSON object file; none for a missing or unreadable file (logged).
+  static std::map<std::string, float> ReadFile(const std::filesystem::path& file);
 
  private:
   struct Listeners {
@@ -38,7 +40,6 @@ class LocalRemoteSettings : public IRemoteSettings {
     Subscription Add(std::function<void()> fn);
     void Raise();
   };
-  static std::map<std::string, float> ReadFile(const std::filesystem::path& file);
 
   std::filesystem::path file;
   std::map<std::string, float> values;

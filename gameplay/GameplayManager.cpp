@@ -30,6 +30,7 @@
 #include "screens/ScreenTransition.h"
 #include "screens/SwitchScene.h"
 #include "services/analytics/Analytics.h"
+#include "services/crash/CrashHandler.h"
 
 namespace Tavoro {
 
@@ -116,6 +117,7 @@ void GameplayManager::OnDestroy() {
 void GameplayManager::InitPlay() {
   const int level = GameData::Instance().CurrentLevelPlay().Value();
   Analytics::LogEvent("play_lv_", level);
+  CrashHandler::SetLevel(level);
   LoadData();
   LoadAnimGameplay();
   GenerateAnswerLetterBox();

@@ -125,6 +125,18 @@ void Platform::InstallDevice() {
     spdlog::info("Open URL {}", url);
     if (SDL_OpenURL(url.c_str()) != 0) spdlog::warn("The URL cannot be opened: {}", SDL_GetError());
   };
+  b.setClipboardText = [this](const std::string& text) {
+    // A headless run leaves the desktop's clipboard alone; Device keeps the text.
+    if (config_.headless) {
+      spdlog::info("Clipboard: {} (headless: kept in the game)", text);
+      return true;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+      spdlog::warn("The clipboard cannot take the text: {}", SDL_GetError());
+      return false;
+    }
+    return true;
+  };
   b.setSleepTimeout = [](int timeout) {
     if (timeout == Device::kNeverSleep) {
       SDL_DisableScreenSaver();

@@ -143,6 +143,19 @@ def items():
           path("M64 56 Q74 74 82 84 Q88 100 76 110 Q64 116 52 108 Q42 98 50 84 Q58 74 64 56 Z", "#FFE98A"))
     save("Image/icons/rage", d, "rage point flame (left end of the rage bar)")
 
+    d = Doc(160, 160)
+    c, o = VIOLET, shade(VIOLET, 0.5)
+    tile, tile_o = CREAM, shade(CREAM, 0.55)
+    d.add(_shadow(rr(12, 12, 136, 136, 34, "#000")),
+          rr(12, 10, 136, 136, 34, d.lin([(0, tint(c, 0.35)), (1, c)]), o, OUTLINE),
+          rr(24, 18, 112, 36, 18, WHITE, op=0.18),
+          rr(30, 60, 54, 60, 12, tile, tile_o, 4, extra='transform="rotate(-8 57 90)"'),
+          rr(76, 52, 54, 60, 12, tile, tile_o, 4, extra='transform="rotate(8 103 82)"'),
+          rounded_star(57, 90, 17, 8, fill=ORANGE, stroke=shade(ORANGE, 0.55), sw=3),
+          circ(103, 82, 14, GREEN, shade(GREEN, 0.5), 3),
+          rounded_star(120, 34, 12, 5, fill=GOLD, stroke="#B07A00", sw=2))
+    save("Image/icons/more_game", d, "another game of the maker: the icon a more-games cell shows until its own arrives")
+
 
 def glyph(items_outline, items_fill):
     """White glyph with a brown outline: the outline pass is drawn first and thicker."""
