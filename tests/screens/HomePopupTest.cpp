@@ -12,6 +12,7 @@
 #include "popups/ShopPopup.h"
 #include "popups/SpinPopup.h"
 #include "screens/HomePopup.h"
+#include "screens/SettingPopupUi.h"
 #include "screens/ScreenTransition.h"
 #include "services/GameServices.h"
 #include "services/analytics/RecordingAnalytics.h"
@@ -89,11 +90,14 @@ TEST_F(Home, BeforeTheFirstPlayTutorialOnlyPlayAndSettingsWork) {
   EXPECT_EQ(analytics->Count("main_btt_coin_day_0"), 0u);
   EXPECT_EQ(analytics->Count("main_btt_freecoin_day_0"), 0u);
 
-  // Settings answers (until its popup exists, with one line a tap), and Play leaves.
-  const int before = h->LogCount("no settings popup");
+  // Settings opens its popup, and once it is closed Play leaves.
   ASSERT_TRUE(h->Tap("Canvas/BtnSetting"));
-  EXPECT_EQ(h->LogCount("no settings popup"), before + 1);
+  auto* settings = h->world().FindObjectOfType<SettingPopupUi>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->gameObject()->activeInHierarchy());
   EXPECT_EQ(analytics->Count("main_btt_setting_day_0"), 1u);
+  settings->ClickClose();
+  h->Seconds(1);
   ASSERT_TRUE(h->Tap("Canvas/BtnPlay"));
   Settle();
   EXPECT_NE(h->world().GetSceneByName("Gameplay"), nullptr);
@@ -128,7 +132,9 @@ TEST_F(Home, PastTheTutorialEveryButtonWorksAndEventsCarryThePlayDay) {
   EXPECT_NE(h->world().FindObjectOfType<SpinPopup>(), nullptr);
   closeAll();
   ASSERT_TRUE(h->Tap("Canvas/BtnGift"));
+  closeAll();
   ASSERT_TRUE(h->Tap("Canvas/BtnSetting"));
+  closeAll();
   for (const char* e : {"main_btt_coin_day_5", "main_btt_freecoin_day_5", "main_btt_setting_day_5"}) EXPECT_EQ(analytics->Count(e), 1u) << e;
   ASSERT_TRUE(h->Tap("Canvas/BtnChapter"));
   Settle();
