@@ -78,6 +78,13 @@ LevelWordData* ChapterData::GetLevelWorDataBy(int level) {
   return const_cast<LevelWordData*>(static_cast<const ChapterData*>(this)->GetLevelWorDataBy(level));
 }
 
+Chapter* ChapterData::ChapterOfProgress(int level) {
+  if (chapters.empty()) return nullptr;
+  if (level > LastLevel()) return &chapters.back();
+  const int i = GetChapterIndexBy(level);
+  return i >= 0 ? &chapters[static_cast<std::size_t>(i)] : &chapters.front();
+}
+
 int ChapterData::GetChapterIndexBy(int lvl) const {
   for (std::size_t i = 0; i < chapters.size(); ++i)
     if (chapters[i].getChapterlBy(lvl)) return static_cast<int>(i);

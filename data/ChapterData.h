@@ -25,6 +25,9 @@ class ChapterData {
   // The level entry of GetMiniStoryBy(level) whose level equals level; nullptr otherwise.
   LevelWordData* GetLevelWorDataBy(int level);
   const LevelWordData* GetLevelWorDataBy(int level) const;
+  // The chapter a player at `level` is in: the one holding it, the last one once every level is
+  // solved (past the end), the first below level 1; nullptr only for an empty table. Quiet.
+  Chapter* ChapterOfProgress(int level);
   // Zero-based index of the chapter holding lvl, -1 when none does.
   int GetChapterIndexBy(int lvl) const;
   // The last level of the table (0 when it is empty).

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
+
 namespace Tavoro {
 
 const Word* DataWord::GetMainKeyWord() const {
@@ -14,6 +16,40 @@ const Word* DataWord::CheckWord(const std::string& w) const {
   for (const auto& entry : words)
     if (entry.word == w) return &entry;
   return nullptr;
+}
+
+namespace {
+constexpr std::size_t kMaxTiles = 15;
+bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+std::string DataWord::PlayProblem() const {
+  const Word* key = GetMainKeyWord();
+  if (!key || key->word.empty()) return "it has no key word";
+  for (unsigned char c : key->word)
+    if (!IsLetter(c)) return "the key word \"" + key->word + "\" is not written in letters a-z";
+  if (arrayLetters.size() > kMaxTiles) return "it has " + std::to_string(arrayLetters.size()) + " tiles, more than 15";
+  std::string pool;
+  for (std::size_t i = 0; i < arrayLetters.size(); ++i) {
+    const std::string tile = Lower(arrayLetters[i]);
+    if (tile.size() != 1 || !IsLetter(static_cast<unsigned char>(tile[0])))
+      return "tile " + std::to_string(i + 1) + " (\"" + arrayLetters[i] + "\") is not one letter a-z";
+    pool += tile;
+  }
+  for (char c : key->word) {
+    const auto at = pool.find(c);
+    if (at == std::string::npos) return "the pool cannot spell the key word \"" + key->word + "\"";
+    pool.erase(at, 1);
+  }
+  return {};
+}
+
+void DataWord::LowerCaseTiles() {
+  for (auto& t : arrayLetters) t = Lower(t);
 }
 
 std::optional<DataWord> DataWord::Parse(const std::string& text, const std::string& what) {

@@ -22,6 +22,13 @@ class DataWord {
   // The first word equal to w (exact, case-sensitive); the key word matches too.
   const Word* CheckWord(const std::string& w) const;
 
+  // The first rule of play the level breaks, or "" when it can be played: one key word of
+  // letters a-z, at most 15 tiles, each one letter a-z (after lower-casing), and a pool that
+  // spells the key word.
+  std::string PlayProblem() const;
+  // Lower-cases the tiles, which the player sees in capitals anyway.
+  void LowerCaseTiles();
+
   // Parses a level file. Missing keys leave their field unset and unknown keys are ignored;
   // entries of the wrong type are logged and skipped. None (logged) for text that is not a JSON
   // object. `what` names the file in log lines.

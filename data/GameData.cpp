@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "data/ProfileStore.h"
 #include "data/RemoteSettingProvider.h"
 #include "data/SaveLoadDataFromResource.h"
@@ -77,9 +79,16 @@ GameData::GameData(std::shared_ptr<IPreferenceStore> s, LocalClock* c) : store(s
 
 GameData::~GameData() = default;
 
-ReactiveValue<int>& GameData::IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback) {
+ReactiveValue<int>& GameData::IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback, int lowest) {
   if (!holder) {
-    holder = std::make_unique<ReactiveValue<int>>(store->GetInt(key, fallback));
+    int stored = store->GetInt(key, fallback);
+    if (stored < lowest || stored > kMaxCount) {
+      const int clamped = std::clamp(stored, lowest, kMaxCount);
+      // The write-back below stores the clamped value under this key alone.
+      spdlog::warn("Stored {} of {} is out of range; it is {} now", key, stored, clamped);
+      stored = clamped;
+    }
+    holder = std::make_unique<ReactiveValue<int>>(stored);
     writeThrough.Add(holder->Subscribe([s = store, key](int v) { s->SetInt(key, v); }));
   }
   return *holder;
@@ -93,8 +102,8 @@ ReactiveValue<bool>& GameData::SwitchValue(std::unique_ptr<ReactiveValue<bool>>&
   return *holder;
 }
 
-ReactiveValue<int>& GameData::Coin() { return IntValue(coin, kCoin, 100); }
-ReactiveValue<int>& GameData::Bomb() { return IntValue(bomb, kBomb, 6); }
+ReactiveValue<int>& GameData::Coin() { return IntValue(coin, kCoin, 100, 0); }
+ReactiveValue<int>& GameData::Bomb() { return IntValue(bomb, kBomb, 6, 0); }
 ReactiveValue<bool>& GameData::Sound() { return SwitchValue(sound, kSound); }
 ReactiveValue<bool>& GameData::Music() { return SwitchValue(music, kMusic); }
 ReactiveValue<bool>& GameData::Vibrate() { return SwitchValue(vibrate, kVibrate); }
@@ -111,7 +120,14 @@ ReactiveValue<CurrentDayPlaygame>& GameData::CurrentDay() {
 
 ReactiveValue<int>& GameData::CurrentLevelPlay() {
   if (!currentLevelPlay) {
-    currentLevelPlay = std::make_unique<ReactiveValue<int>>(store->GetInt(kCurrentLevelPlay, 1));
+    int stored = store->GetInt(kCurrentLevelPlay, 1);
+    if (stored < 1 || stored > kMaxCount) {
+      const int clamped = std::clamp(stored, 1, kMaxCount);
+      spdlog::warn("Stored {} of {} is out of range; it is {} now", kCurrentLevelPlay, stored, clamped);
+      stored = clamped;
+      store->SetInt(kCurrentLevelPlay, stored);
+    }
+    currentLevelPlay = std::make_unique<ReactiveValue<int>>(stored);
     writeThrough.Add(currentLevelPlay->Subscribe([this](int level) { OnCurrentLevelPlay(level); }));
   }
   return *currentLevelPlay;
@@ -127,15 +143,24 @@ void GameData::OnCurrentLevelPlay(int level) {
     spdlog::warn("YOU DONT LOAD COMPLETE CHAPTER DATA");
     return;
   }
-  currentChapter = chapterData->GetChapterBy(level);
+  currentChapter = chapterData->ChapterOfProgress(level);
 }
 
 int GameData::HighestLevelPass() {
   if (highestLevelPass < 0) {
     // Written back at once like every other profile value, so the key exists from the first read.
-    SetHighestLevelPass(store->GetInt(kHighestLevelPass, 1));
+    const int stored = store->GetInt(kHighestLevelPass, 1);
+    const int clamped = std::clamp(stored, 1, kMaxCount);
+    if (clamped != stored) spdlog::warn("Stored {} of {} is out of range; it is {} now", kHighestLevelPass, stored, clamped);
+    SetHighestLevelPass(clamped);
   }
   return highestLevelPass;
+}
+
+void GameData::MarkLevelWon(int level) {
+  if (HighestLevelPass() > level) return;
+  SetHighestLevelPass(level + 1);
+  SetDefaultValueChapterData(level + 1);
 }
 
 void GameData::SetHighestLevelPass(int value) {
@@ -203,7 +228,7 @@ std::shared_ptr<Tavoro::ChapterData> GameData::ChapterData() {
     }
     AcceptChapterTable(loaded->chapterData);
     SetDefaultValueChapterData(HighestLevelPass());
-    if (currentLevelPlay) currentChapter = chapterData->GetChapterBy(currentLevelPlay->Value());
+    if (currentLevelPlay) currentChapter = chapterData->ChapterOfProgress(currentLevelPlay->Value());
   }
   return chapterData;
 }
@@ -311,7 +336,7 @@ void GameData::RunChapterStep() {
         if (now == level && r.chapterIndex >= 0)
           currentChapter = &chapterData->chapters[static_cast<std::size_t>(r.chapterIndex)];
         else
-          currentChapter = chapterData->GetChapterBy(now);
+          currentChapter = chapterData->ChapterOfProgress(now);
       },
       alive);
 }

@@ -36,6 +36,8 @@ class GameData {
   static constexpr const char* kCurrentLevelPlay = "currentLevelPlay";
   static constexpr const char* kHighestLevelPass = "highestLevelPass";
   static constexpr const char* kPlayIntro = "PlayIntro";
+  // The largest count or level the profile holds; sums of rewards stay far from overflowing.
+  static constexpr int kMaxCount = 999'999'999;
 
   // The one instance. The first call logs "instance create", makes it and starts LoadAsync.
   static GameData& Instance();
@@ -65,6 +67,10 @@ class GameData {
   ReactiveValue<int>& CurrentLevelPlay();
   // The highest level reached (not solved); 1 on a fresh install.
   int HighestLevelPass();
+  // The key word of `level` is solved: the level counts as won at once (the highest level reached
+  // moves past it and is stored), so closing the game before Next neither plays it again as new
+  // nor pays its rage points twice. Next still moves the current level on.
+  void MarkLevelWon(int level);
   // The tutorial record; change its fields directly, a completion-flag change is stored within a frame.
   Tutorial& Tutorials();
 
@@ -97,7 +103,8 @@ class GameData {
 
  private:
   GameData(std::shared_ptr<IPreferenceStore> store, LocalClock* clock);
-  ReactiveValue<int>& IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback);
+  // A stored count below `lowest` or above kMaxCount is logged and clamped.
+  ReactiveValue<int>& IntValue(std::unique_ptr<ReactiveValue<int>>& holder, const char* key, int fallback, int lowest);
   ReactiveValue<bool>& SwitchValue(std::unique_ptr<ReactiveValue<bool>>& holder, const char* key);
   void SetHighestLevelPass(int value);
   void OnCurrentLevelPlay(int level);

@@ -79,6 +79,26 @@ std::optional<DataWord> SaveLoadDataFromResource::LoadDataWord(int level) {
   return DataWord::Parse(asset->text, "Lvls/Level" + std::to_string(level));
 }
 
+std::optional<DataWord> SaveLoadDataFromResource::LoadPlayableLevel(int level, std::string& problem) {
+  const std::string path = "Lvls/Level" + std::to_string(level);
+  Resources* resources = CurrentResourcesOrNull();
+  if (!resources || resources->ResolveFor<TextAsset>(path).empty()) {
+    problem = "the file is missing";
+    return std::nullopt;
+  }
+  auto asset = LoadLevelBy(level);
+  const auto j = asset ? JsonFields::Json::parse(asset->text, nullptr, false) : JsonFields::Json();
+  if (!asset || j.is_discarded() || !j.is_object()) {
+    problem = !asset ? "the file cannot be read" : asset->text.empty() ? "the file is empty" : "the file is not a level record";
+    return std::nullopt;
+  }
+  DataWord d = DataWord::FromJson(j, path);
+  problem = d.PlayProblem();
+  if (!problem.empty()) return std::nullopt;
+  d.LowerCaseTiles();
+  return d;
+}
+
 bool SaveLoadDataFromResource::SaveItemInfo(const std::string& itemInfo, const std::string& name) {
   const std::string file = (name.empty() ? std::string("ItemInfo") : name) + ".json";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -45,6 +45,9 @@ class SaveLoadDataFromResource {
   static std::shared_ptr<TextAsset> LoadLevelBy(int level);
   // Loads a level and parses it; none (logged) when the file is missing or not a level record.
   static std::optional<DataWord> LoadDataWord(int level);
+  // Loads a level for play: none, with the broken rule in `problem` (nothing logged), when the
+  // file is missing, not a level record, or breaks a rule of play.
+  static std::optional<DataWord> LoadPlayableLevel(int level, std::string& problem);
 
   // Loads any resource of type T in the background; done runs on the main thread with the
   // object, or none when there is no such resource.

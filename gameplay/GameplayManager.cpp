@@ -40,6 +40,7 @@ constexpr const char* kCameraNode = "Camera";
 constexpr double kExtraPoolBackMs = 1000;
 constexpr double kRetryRowEmptyMs = 1500;
 constexpr float kWrongEffectMs = 1500;
+constexpr int kBrokenLevelsLogged = 10;
 
 // The letters of a word, one string per character (UTF-8 sequences kept whole).
 std::vector<std::string> SplitLetters(const std::string& word) {
@@ -125,7 +126,21 @@ void GameplayManager::InitPlay() {
 void GameplayManager::LoadData() {
   chapterData = GameData::Instance().ChapterData();
   const int requested = GameData::Instance().CurrentLevelPlay().Value();
+  const int last = chapterData ? chapterData->LastLevel() : 0;
+  if (last > 0 && requested > last) {
+    // Every level is solved: the profile stays one past the last level, so the player goes on
+    // there as soon as more levels ship.
+    spdlog::info("Level {} is past the last level {}: every level is solved", requested, last);
+    board_ = Board::AllSolved;
+    currentLevel = requested;
+    return;
+  }
   currentLevel = ResolvePlayableLevel(requested);
+  if (currentLevel == 0) {
+    board_ = Board::NothingPlayable;
+    currentLevel = requested;
+    return;
+  }
   if (currentLevel != requested) {
     // The HUD, the analytics events and the next level all follow the profile.
     spdlog::warn("Playing level {} instead of level {}", currentLevel, requested);
@@ -135,9 +150,10 @@ void GameplayManager::LoadData() {
   if (!levelData_) spdlog::error("Level {} is not in the chapter table; it plays without story and hints", currentLevel);
 }
 
-// Bad content never stops play: a level below 1 plays level 1, a level past the table plays the
-// last level, and a level whose file is missing, unreadable or has no key word falls back to the
-// nearest earlier level that can be played.
+// A level whose file is missing or breaks a rule of play is passed over for the nearest one that
+// can be played: earlier levels first, later ones when there is no earlier one. At the frontier
+// (a level not solved yet) later levels come first, since every earlier level is already solved
+// and its Next would lead straight back here. 0 when no level at all can be played.
 int GameplayManager::ResolvePlayableLevel(int requested) {
   int level = requested;
   if (level < 1) {
@@ -145,27 +161,37 @@ int GameplayManager::ResolvePlayableLevel(int requested) {
     level = 1;
   }
   const int last = chapterData ? chapterData->LastLevel() : 0;
-  if (last > 0 && level > last) {
-    spdlog::error("Level {} is beyond the last level {}; playing level {}", level, last, last);
-    level = last;
-  }
-  for (int candidate = level; candidate >= 1; --candidate) {
-    auto loaded = SaveLoadDataFromResource::LoadDataWord(candidate);
+  // Without a table the level files are all there is; a few hundred tries find one if any exist.
+  const int upper = last > 0 ? last : level + 500;
+  int broken = 0;
+  auto tryLevel = [&](int candidate) {
+    std::string problem;
+    auto loaded = SaveLoadDataFromResource::LoadPlayableLevel(candidate, problem);
     if (!loaded) {
-      spdlog::error("Level {} has no readable level file", candidate);
-      continue;
-    }
-    const Word* key = loaded->GetMainKeyWord();
-    if (!key || key->word.empty()) {
-      spdlog::error("lvl{} dont have mainkey", candidate);
-      continue;
+      // A few lines tell what is wrong; a whole missing folder must not flood the log.
+      if (++broken <= kBrokenLevelsLogged) spdlog::error("Lvls/Level{} cannot be played: {}", candidate, problem);
+      return false;
     }
     dataWord = std::move(*loaded);
-    return candidate;
-  }
-  spdlog::error("No playable level at or below level {}; the board stays empty", level);
-  dataWord = DataWord{};
-  return level;
+    return true;
+  };
+  if (tryLevel(level)) return level;
+  const bool frontier = level >= GameData::Instance().HighestLevelPass();
+  auto searchDown = [&] {
+    for (int c = level - 1; c >= 1; --c)
+      if (tryLevel(c)) return c;
+    return 0;
+  };
+  auto searchUp = [&] {
+    for (int c = level + 1; c <= upper; ++c)
+      if (tryLevel(c)) return c;
+    return 0;
+  };
+  int found = frontier ? searchUp() : searchDown();
+  if (!found) found = frontier ? searchDown() : searchUp();
+  if (broken > kBrokenLevelsLogged) spdlog::error("{} more level files cannot be played", broken - kBrokenLevelsLogged);
+  if (!found) dataWord = DataWord{};
+  return found;
 }
 
 void GameplayManager::LoadAnimGameplay() {
@@ -396,6 +422,10 @@ void GameplayManager::WaitCompleteSpawnObject(Tutorial&) {
     if (pickLetterBoxs.size() != dataWord.arrayLetters.size()) return true;
     if (!ComleteAnimUI) return true;
     boardReady_ = true;
+    if (board_ != Board::Playing) {
+      ShowNoBoard();
+      return false;
+    }
     std::sort(answerLetterBoxes.begin(), answerLetterBoxes.end(), GFG{});
     StartLetterTutorialIfDue();
     if (!StartBombTutorialIfDue()) {
@@ -404,6 +434,16 @@ void GameplayManager::WaitCompleteSpawnObject(Tutorial&) {
     }
     return false;
   });
+}
+
+void GameplayManager::ShowNoBoard() {
+  if (board_ == Board::AllSolved) {
+    MessageBus::Default().Publish(GameCompleteMessage{});
+    return;
+  }
+  MessageBus::Default().Publish(ShowPopupTutorialMessage{
+      "No level can be played: the game's level files are missing or damaged. Reinstalling the game brings them back."});
+  World::Current().ReportFailure("no level can be played");
 }
 
 void GameplayManager::SetAnimBg() {
@@ -514,6 +554,7 @@ void GameplayManager::OnKeyWord() {
       next.currentRagePoint += ragePoint;
       rage->CurrentRagePointConfig().SetValue(next);
     }
+    profile.MarkLevelWon(currentLevel);
   }
   auto flags = std::make_shared<Completion>();
   for (auto* slot : answerLetterBoxes) slot->EffectCorrect([flags] { flags->completeAnimBtnAnswerLetter = true; });

@@ -121,6 +121,9 @@ class GameplayManager : public Component {
     bool completeAnimOutUI = false;
   };
   int ResolvePlayableLevel(int requested);
+  // Instead of a board: every level solved, or no level that can be played at all.
+  enum class Board { Playing, AllSolved, NothingPlayable };
+  void ShowNoBoard();
   void JudgeRow();
   void OnKeyWord();
   void OnExtraWord(const std::string& w);
@@ -149,6 +152,7 @@ class GameplayManager : public Component {
   LevelWordData noLevelData_;
   bool enabledOnce_ = false;
   bool boardReady_ = false;
+  Board board_ = Board::Playing;
 };
 
 }  // namespace Tavoro

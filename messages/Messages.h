@@ -8,6 +8,7 @@
 #include "messages/BombMessage.h"
 #include "messages/EffectExtraUIMessage.h"
 #include "messages/EffectUIMessage.h"
+#include "messages/GameCompleteMessage.h"
 #include "messages/IntroBoxDialogMessage.h"
 #include "messages/IntroContentBoxDialogMessage.h"
 #include "messages/IntroContentBtnContinueMessage.h"

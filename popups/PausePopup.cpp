@@ -44,26 +44,31 @@ void PausePopup::ClickMusic() {
   RefreshIcons();
 }
 
-void PausePopup::ClickReplay() {
-  if (leaving_) return;
+ScreenTransition* PausePopup::Leave() {
+  if (leaving_) return nullptr;
+  auto* t = ScreenTransition::Singleton();
+  if (!t) return nullptr;
   leaving_ = true;
-  if (auto* t = ScreenTransition::Singleton()) t->SwitchScreen([] { SwitchScene::LoadGameplay(); });
+  ScreenTransition::WhenSwitchEnds(lifetime(), [this] { leaving_ = false; });
+  return t;
+}
+
+void PausePopup::ClickReplay() {
+  if (auto* t = Leave()) t->SwitchScreen([] { SwitchScene::LoadGameplay(); });
 }
 
 void PausePopup::ClickLevel() {
-  if (leaving_) return;
-  leaving_ = true;
-  if (auto* t = ScreenTransition::Singleton()) t->SwitchScreen([] { SwitchScene::LoadLevel(); });
+  if (auto* t = Leave()) t->SwitchScreen([] { SwitchScene::LoadLevel(); });
 }
 
 void PausePopup::ClickHome() {
-  if (leaving_) return;
-  leaving_ = true;
-  auto* t = ScreenTransition::Singleton();
+  auto* t = Leave();
   if (!t) return;
   // The callbacks outlive this popup (it goes with "Gameplay"), so they hold nothing of it.
   t->SwitchScreenPreload([] { return SwitchScene::LoadHomeAsyncMulti(); },
                          [] {
+                           // Without a home screen to go to, the game screen stays (the load has said why).
+                           if (!World::Current().GetSceneByName(SwitchScene::kHome)) return;
                            World::Current().UnloadSceneAsync(SwitchScene::kGameplay);
                            SetHomeRootsActive(true);
                          },

@@ -5,6 +5,7 @@
 namespace Tavoro {
 
 class GameObject;
+class ScreenTransition;
 
 // The gameplay screen's pause popup: sound and music toggles, resume, replay, level map and home.
 // It opens without motion and closes with its closing motion.
@@ -28,6 +29,8 @@ class PausePopup : public PopupBase {
 
  private:
   void RefreshIcons();
+  // Latches the buttons that leave the screen until the switch ends; none while one runs.
+  ScreenTransition* Leave();
   bool leaving_ = false;
 };
 

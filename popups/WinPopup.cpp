@@ -193,17 +193,18 @@ void WinPopup::ClickNext() {
   MessageBus::Default().Publish(SwitchToNextLevelMessage{});
 }
 
-void WinPopup::ClickHome() {
+void WinPopup::LeaveTo(void (*load)()) {
   if (Blocked()) return;
+  auto* t = ScreenTransition::Singleton();
+  if (!t) return;
   leaving_ = true;
-  if (auto* t = ScreenTransition::Singleton()) t->SwitchScreen([] { SwitchScene::LoadHome(); });
+  ScreenTransition::WhenSwitchEnds(lifetime(), [this] { leaving_ = false; });
+  t->SwitchScreen([load] { load(); });
 }
 
-void WinPopup::ClickMenu() {
-  if (Blocked()) return;
-  leaving_ = true;
-  if (auto* t = ScreenTransition::Singleton()) t->SwitchScreen([] { SwitchScene::LoadLevel(); });
-}
+void WinPopup::ClickHome() { LeaveTo(&SwitchScene::LoadHome); }
+
+void WinPopup::ClickMenu() { LeaveTo(&SwitchScene::LoadLevel); }
 
 void WinPopup::ClickWatchAds() {
   if (Blocked()) return;

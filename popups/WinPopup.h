@@ -76,6 +76,8 @@ class WinPopup : public PopupBase {
   void OnMedal(const MedalJson& m);
   void OpenChest();
   void ChestOpened();
+  // Home and Menu: latched while their switch runs, free again when it could not leave.
+  void LeaveTo(void (*load)());
   // Leaving is held back from the moment a win fills the bar until its chest has paid, so the
   // reward of a full bar is never lost to an early tap.
   bool Blocked() const { return hasAnimOpenChest || chestDue_ || leaving_; }

@@ -9,6 +9,26 @@ namespace Tavoro {
 
 ScreenTransition* ScreenTransition::instance_ = nullptr;
 
+namespace {
+// Counts a routine as running for as long as it exists (also when it is dropped half-way).
+struct Running {
+  explicit Running(std::shared_ptr<int> n) : count(std::move(n)) { ++*count; }
+  ~Running() { --*count; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  std::shared_ptr<int> count;
+};
+}  // namespace
+
+void ScreenTransition::WhenSwitchEnds(Lifetime owner, std::function<void()> fn) {
+  World::Current().scheduler().When(
+      [] {
+        const ScreenTransition* t = Registered();
+        return !t || !t->IsSwitching();
+      },
+      std::move(owner), std::move(fn));
+}
+
 void ScreenTransition::Awake() {
   if (instance_ && instance_ != this) {
     spdlog::error("Error: Have multi Screen Transision Object. Destroy Other Transision Object");
@@ -95,6 +115,7 @@ void ScreenTransition::SwitchScreenPreload(Loader fn, Action cbAfterDone, Action
 }
 
 Routine ScreenTransition::StartAnimTransition(Action cb) {
+  Running running(running_);
   PlayAnimOutScreen();
   co_await WaitUntil{[this] { return completeEnd; }};
   co_await NextFrame{};
@@ -107,6 +128,7 @@ Routine ScreenTransition::StartAnimTransition(Action cb) {
 }
 
 Routine ScreenTransition::StartAnimTransition(Loader cb) {
+  Running running(running_);
   PlayAnimOutScreen();
   co_await WaitUntil{[this] { return completeEnd; }};
   co_await NextFrame{};
@@ -117,6 +139,7 @@ Routine ScreenTransition::StartAnimTransition(Loader cb) {
 }
 
 Routine ScreenTransition::StartAnimTransitionPreload(Loader cb, Action cbAfterDone, Action cbAfterDone2In) {
+  Running running(running_);
   PlayAnimOutScreen();
   cbAfterDone2 = std::move(cbAfterDone2In);
   AsyncOperationPtr op = cb ? cb() : nullptr;

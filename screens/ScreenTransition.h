@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "engine/anim/Animator.h"
@@ -54,6 +55,12 @@ class ScreenTransition : public Component {
 
   bool IsCovered() const { return completeEnd; }
   bool IsUncovered() const { return completeStart; }
+  // A switch is under way (from its cover to the start of its uncover).
+  bool IsSwitching() const { return *running_ > 0; }
+  // Runs `fn` once no switch runs any more, while `owner` lives. A screen's button latch uses it:
+  // a switch that left the screen took the latch's owner with it, so when `fn` runs the switch
+  // did not happen (its scene could not be loaded) and the buttons may work again.
+  static void WhenSwitchEnds(Lifetime owner, std::function<void()> fn);
 
   void Awake() override;
   void Start() override;
@@ -63,6 +70,8 @@ class ScreenTransition : public Component {
   void Run(Routine r);
   static ScreenTransition* instance_;
   Action cbAfterDone2;
+  // Shared with the running routines, whose locals can outlive this component.
+  std::shared_ptr<int> running_ = std::make_shared<int>(0);
   bool completeStart = false;
   bool completeEnd = false;
 };

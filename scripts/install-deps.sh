@@ -8,10 +8,12 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libsqlite3-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The level generator's word lists: its check of the shipped levels runs in the default tests.
+  scowl wordnet-base
 )
 # Content tools only (level generator, sound tool); the game and its tests do not need them.
 if [[ "${TAVORO_TOOLS:-0}" == "1" ]]; then
-  packages+=(scowl sox espeak-ng vorbis-tools librsvg2-bin)
+  packages+=(sox espeak-ng vorbis-tools librsvg2-bin)
 fi
 
 missing=()

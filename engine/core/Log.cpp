@@ -21,17 +21,27 @@ class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
   void Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.clear();
+    errors_.clear();
+  }
+  std::vector<std::string> Errors() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {errors_.begin(), errors_.end()};
   }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     lines_.emplace_back(msg.payload.data(), msg.payload.size());
     if (lines_.size() > 20000) lines_.pop_front();
+    if (msg.level >= spdlog::level::err) {
+      errors_.push_back(lines_.back());
+      if (errors_.size() > 1000) errors_.pop_front();
+    }
   }
   void flush_() override {}
 
  private:
   std::deque<std::string> lines_;
+  std::deque<std::string> errors_;
 };
 
 std::shared_ptr<CaptureSink>& Capture() {
@@ -63,6 +73,7 @@ void Log::Init(const std::filesystem::path& dataDir, bool toConsole) {
 
 std::vector<std::string> Log::Captured() { return Capture()->Lines(); }
 void Log::ClearCaptured() { Capture()->Clear(); }
+std::vector<std::string> Log::CapturedErrors() { return Capture()->Errors(); }
 bool Log::Contains(const std::string& text) { return Count(text) > 0; }
 int Log::Count(const std::string& text) {
   int n = 0;

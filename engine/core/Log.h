@@ -15,6 +15,8 @@ class Log {
   // Every line logged since the last ClearCaptured(); tests read what the game said.
   static std::vector<std::string> Captured();
   static void ClearCaptured();
+  // The error and critical lines among them.
+  static std::vector<std::string> CapturedErrors();
   // True when some captured line contains `text`.
   static bool Contains(const std::string& text);
   static int Count(const std::string& text);

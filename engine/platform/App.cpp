@@ -219,6 +219,11 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
         case ScriptCommand::Kind::TapXY:
           if (!UiInput::Tap(*world, c.point)) spdlog::warn("Script line {}: tap at ({}, {}) reached no button", c.line, c.point.x, c.point.y);
           break;
+        case ScriptCommand::Kind::Drag:
+          UiInput::Drag(*world, c.point, c.to, c.seconds);
+          waitUntil = t.unscaledTime + c.seconds;
+          break;
+        case ScriptCommand::Kind::Wheel: UiInput::Wheel(*world, UiInput::LastPointer(), {0, c.notches}); break;
         case ScriptCommand::Kind::Key: UiInput::Key(c.text); break;
         case ScriptCommand::Kind::Type:
           for (size_t i = 0; i < c.text.size();) {
@@ -237,6 +242,10 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
     if (o.frames >= 0 && t.frameCount >= o.frames) break;
     if (o.seconds >= 0 && t.unscaledTime >= o.seconds - 1e-9) break;
     if (o.stopWhen && o.stopWhen()) break;
+    if (o.headless && world->HasFailed()) {
+      exitCode = kExitFailure;
+      break;
+    }
     // A headless run with a script but no limit ends with its script.
     if (o.headless && !plan.script.empty() && next >= plan.script.size() && waitUntil < 0 && framesUntil < 0 && o.frames < 0 && o.seconds < 0) break;
 
@@ -250,7 +259,9 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
     }
   }
 
-  if (!o.screenshot.empty() && exitCode == kExitOk && !platform.Screenshot(*world, o.screenshot)) exitCode = kExitFailure;
+  // A game that could not go on still shows what it told the player.
+  const bool draw = exitCode == kExitOk || world->HasFailed();
+  if (!o.screenshot.empty() && draw && !platform.Screenshot(*world, o.screenshot)) exitCode = kExitFailure;
   spdlog::info("Tavoro stopping after {} frames, {:.2f} s", world->time().frameCount, world->time().unscaledTime);
   LogRunFigures(frameMs);
   AppHooks::RunShutdown(ctx);

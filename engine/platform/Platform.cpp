@@ -224,13 +224,45 @@ bool Platform::PumpEvents(World& world) {
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           UiInput::PointerUp(world, WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          UiInput::PointerMove(world, WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        Vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+#else
+        Vec2 notches{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+#endif
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        UiInput::Wheel(world, WindowToCanvas(static_cast<float>(mx), static_cast<float>(my)), notches);
+        break;
+      }
       case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        // The UI follows one finger: the first one down, until it lifts.
+        if (e.type == SDL_FINGERDOWN) {
+          if (fingerDown_) break;
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+        } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+          break;
+        }
         int ow, oh;
         OutputSize(ow, oh);
         const Vec2 p = viewport_.PixelToCanvas({e.tfinger.x * ow, e.tfinger.y * oh});
-        if (e.type == SDL_FINGERDOWN) UiInput::PointerDown(world, p);
-        else UiInput::PointerUp(world, p);
+        if (e.type == SDL_FINGERDOWN) {
+          UiInput::PointerDown(world, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+          UiInput::PointerMove(world, p);
+        } else {
+          fingerDown_ = false;
+          UiInput::PointerUp(world, p);
+        }
         break;
       }
       case SDL_KEYDOWN: {
@@ -238,7 +270,11 @@ bool Platform::PumpEvents(World& world) {
           if (!e.key.repeat) ToggleFullscreen();
           break;
         }
-        if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
+        // Held keys repeat only where repeating makes sense: deleting and scrolling.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool repeats = sym == SDLK_BACKSPACE || sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
+                             sym == SDLK_RIGHT || sym == SDLK_PAGEUP || sym == SDLK_PAGEDOWN;
+        if (e.key.repeat && !repeats) break;
         const char* name = SDL_GetKeyName(e.key.keysym.sym);
         if (name && *name) UiInput::Key(name);
         break;

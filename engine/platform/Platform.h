@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,8 +45,8 @@ class Platform {
   bool Init(const PlatformConfig& config);
   void Shutdown();
 
-  // Handles pending events: pointer and touch taps, keys and text to UiInput, F11, window
-  // changes. False when the user closed the window.
+  // Handles pending events: mouse and touch presses, moves and releases, the wheel, keys and text
+  // to UiInput, F11, window changes. False when the user closed the window.
   bool PumpEvents(World& world);
   // Draws the world and shows it (nothing is drawn while the window is minimised).
   void Frame(World& world);
@@ -90,6 +91,8 @@ class Platform {
   Viewport viewport_;
   bool minimized_ = false;
   bool fullscreen_ = false;
+  bool fingerDown_ = false;
+  int64_t finger_ = 0;
   bool sdlStarted_ = false;
 };
 

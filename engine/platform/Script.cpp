@@ -62,6 +62,22 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       if (!Number(xs, x) || !Number(ys, y) || !extra.empty()) return fail("tap-xy needs two numbers (canvas units)");
       c.kind = ScriptCommand::Kind::TapXY;
       c.point = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (word == "drag") {
+      std::istringstream args(rest);
+      std::string a[5], extra;
+      args >> a[0] >> a[1] >> a[2] >> a[3] >> a[4] >> extra;
+      double n[5];
+      for (int i = 0; i < 5; ++i)
+        if (!Number(a[i], n[i])) return fail("drag needs X1 Y1 X2 Y2 (canvas units) and seconds");
+      if (!extra.empty() || n[4] < 0) return fail("drag needs X1 Y1 X2 Y2 (canvas units) and seconds");
+      c.kind = ScriptCommand::Kind::Drag;
+      c.point = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+      c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
+      c.seconds = n[4];
+    } else if (word == "wheel") {
+      if (!Number(rest, v) || v == 0) return fail("wheel needs a number of notches (not 0)");
+      c.kind = ScriptCommand::Kind::Wheel;
+      c.notches = static_cast<float>(v);
     } else if (word == "key") {
       if (rest.empty()) return fail("key needs a key name");
       c.kind = ScriptCommand::Kind::Key;

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -23,11 +24,20 @@ std::string DemangleTypeName(const char* mangled) {
   return out;
 }
 
+namespace {
+std::atomic<long> g_made{0};
+std::atomic<long> g_freed{0};
+}  // namespace
+
 GameObject::GameObject(std::string name, bool rect) : name_(std::move(name)), transform_(this) {
   if (rect) transform_.MakeRect();
+  g_made.fetch_add(1, std::memory_order_relaxed);
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { g_freed.fetch_add(1, std::memory_order_relaxed); }
+
+long GameObject::MadeCount() { return g_made.load(std::memory_order_relaxed); }
+long GameObject::FreedCount() { return g_freed.load(std::memory_order_relaxed); }
 
 GameObject::Ptr GameObject::Create(std::string name, bool rect) {
   return Ptr(new GameObject(std::move(name), rect));

@@ -22,6 +22,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Makes a detached node (no lifecycle runs until it is attached under an active node or scene).
   static Ptr Create(std::string name, bool rect = false);
   ~GameObject();
+  // Nodes made and freed since the process started (benchmarks and tests of object churn).
+  static long MadeCount();
+  static long FreedCount();
 
   const std::string& name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }

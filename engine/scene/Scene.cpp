@@ -45,9 +45,10 @@ void AsyncOperation::RemoveCompleted(int id) {
   std::erase_if(callbacks_, [id](auto& p) { return p.first == id; });
 }
 
-void AsyncOperation::Finish() {
+void AsyncOperation::Finish(bool ok) {
   if (done_) return;
   done_ = true;
+  failed_ = !ok;
   auto cbs = std::move(callbacks_);
   callbacks_.clear();
   for (auto& [id, cb] : cbs) cb(*this);

@@ -43,6 +43,12 @@ World& World::Current() {
 }
 bool World::HasCurrent() { return g_current != nullptr; }
 
+void World::ReportFailure(const std::string& why) {
+  if (!failure_.empty()) return;
+  failure_ = why.empty() ? "unknown failure" : why;
+  spdlog::critical("The game cannot go on: {}", failure_);
+}
+
 void World::Seed(uint32_t seed) {
   random_.seed(seed);
   tweens_->SetSeed(seed);
@@ -130,6 +136,10 @@ AsyncOperationPtr World::LoadSceneAsync(const std::string& name, bool additive) 
   pending->additive = additive;
   pending->op = std::make_shared<AsyncOperation>();
   pendingLoads_.push_back(pending);
+  if (!SceneFileExists(name)) {
+    pending->ready = true;
+    return pending->op;
+  }
   resources_.LoadAsync<Prefab>("Scenes/" + name, [pending](std::shared_ptr<Prefab> file) {
     pending->file = std::move(file);
     pending->ready = true;
@@ -148,6 +158,11 @@ void World::DestroyScene(Scene* scene) {
 }
 
 Scene* World::BuildScene(const std::string& name, const Prefab& file, bool additive) {
+  // Checked before anything is unloaded: a broken scene must not leave the player on an empty screen.
+  if (!file.root.contains("roots") || !file.root["roots"].is_array()) {
+    spdlog::error("Scene {} cannot be loaded: {} has no \"roots\" list; the current screen stays", name, file.path);
+    return nullptr;
+  }
   if (!additive) {
     for (auto& s : scenes_)
       if (s.get() != persistent_) DestroyScene(s.get());
@@ -160,11 +175,8 @@ Scene* World::BuildScene(const std::string& name, const Prefab& file, bool addit
   // The survivors' scene stays last so the new scene is the active one.
   std::stable_partition(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() != persistent_; });
 
-  const Json* roots = nullptr;
-  if (file.root.contains("roots") && file.root["roots"].is_array()) roots = &file.root["roots"];
-  if (!roots) {
-    spdlog::error("Scene file {} has no \"roots\" list", file.path);
-  } else {
+  const Json* roots = &file.root["roots"];
+  {
     std::vector<GameObject::Ptr> built;
     std::vector<std::unique_ptr<LoadContext>> contexts;
     std::vector<GameObject*> rootList;
@@ -193,13 +205,17 @@ Scene* World::BuildScene(const std::string& name, const Prefab& file, bool addit
   return raw;
 }
 
+bool World::SceneFileExists(const std::string& name) {
+  if (!resources_.ResolveFor<Prefab>("Scenes/" + name).empty()) return true;
+  spdlog::error("Scene {} cannot be loaded: no file Scenes/{}; the current screen stays", name, name);
+  return false;
+}
+
 Scene* World::LoadSceneNow(const std::string& name, bool additive) {
+  if (!SceneFileExists(name)) return nullptr;
+  // A file that is not a template has been logged by its loader.
   auto file = resources_.Load<Prefab>("Scenes/" + name);
-  if (!file) {
-    spdlog::error("Scene {} cannot be loaded: no file Scenes/{}", name, name);
-    return nullptr;
-  }
-  return BuildScene(name, *file, additive);
+  return file ? BuildScene(name, *file, additive) : nullptr;
 }
 
 void World::ProcessSceneRequests() {
@@ -214,11 +230,9 @@ void World::ProcessSceneRequests() {
       continue;
     }
     pendingLoads_.erase(pendingLoads_.begin() + static_cast<long>(i));
-    if (p->file)
-      BuildScene(p->name, *p->file, p->additive);
-    else
-      spdlog::error("Scene {} cannot be loaded: no file Scenes/{}", p->name, p->name);
-    p->op->Finish();
+    // A missing file was logged when the load was asked for, a malformed one by its loader.
+    const Scene* built = p->file ? BuildScene(p->name, *p->file, p->additive) : nullptr;
+    p->op->Finish(built != nullptr);
   }
   auto unloads = std::move(pendingUnloads_);
   pendingUnloads_.clear();

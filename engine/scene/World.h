@@ -44,9 +44,11 @@ class World {
   void Seed(uint32_t seed);
 
   // Scenes.
-  // Replaces every loaded scene (except the survivors) from the next frame on.
+  // Replaces every loaded scene (except the survivors) from the next frame on. A scene that
+  // cannot be loaded (no file, not a scene) is logged and the loaded scenes stay as they are.
   void LoadScene(const std::string& name);
-  // Loads in the background; replacing or added to the loaded scenes.
+  // Loads in the background; replacing or added to the loaded scenes. The operation ends failed,
+  // with the loaded scenes untouched, when the scene cannot be loaded.
   AsyncOperationPtr LoadSceneAsync(const std::string& name, bool additive);
   AsyncOperationPtr UnloadSceneAsync(const std::string& name);
   Scene* GetSceneByName(const std::string& name) const;
@@ -56,7 +58,7 @@ class World {
   // The scene of objects that survive scene changes.
   Scene& PersistentScene() { return *persistent_; }
   void DontDestroyOnLoad(GameObject* obj);
-  // Builds a scene synchronously now (tests and the first scene).
+  // Builds a scene synchronously now (tests and the first scene); none when it cannot be loaded.
   Scene* LoadSceneNow(const std::string& name, bool additive);
 
   // Objects.
@@ -98,6 +100,11 @@ class World {
 
   long frameCount() const { return time_.frameCount; }
 
+  // The game cannot go on (no content to play): a headless run ends with a failure, a window
+  // stays up showing what the game said to the player. Logged once.
+  void ReportFailure(const std::string& why);
+  bool HasFailed() const { return !failure_.empty(); }
+
  private:
   struct PendingLoad {
     std::string name;
@@ -113,6 +120,8 @@ class World {
   void ProcessSceneRequests();
   void DestroyScene(Scene* scene);
   Scene* BuildScene(const std::string& name, const Prefab& file, bool additive);
+  // True when the scene's file exists; logs the one line of a missing scene otherwise.
+  bool SceneFileExists(const std::string& name);
   GameObject::Ptr BuildNode(const Json& node, LoadContext& ctx, const std::string& path, int depth);
   void ApplyNodeSettings(GameObject& obj, const Json& node, LoadContext& ctx);
   void ApplyComponent(GameObject& obj, const Json& comp, LoadContext& ctx);
@@ -132,6 +141,7 @@ class World {
   std::vector<GameObject::Ptr> destroyQueue_;
   std::vector<std::shared_ptr<Component>> destroyComponents_;
   World* previous_ = nullptr;
+  std::string failure_;
   bool inFrame_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Tavoro {
@@ -59,55 +60,74 @@ class Routine {
   Handle handle_;
 };
 
+// GCC 12 destroys the temporaries of a co_await operand at the wrong time when they have a
+// destructor (a shared pointer or a std::function inside one is freed while still in use), so
+// every waiter below is trivially destructible: it holds only plain values, a predicate that
+// captures plain values, or a reference to a local of the routine, and copies what the wait
+// needs into the routine's promise when it suspends.
 namespace detail {
-template <class Fill>
-struct WaitAwaiter {
-  Fill fill;
+struct WaitBase {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { fill(h.promise().wait); }
   void await_resume() const noexcept {}
 };
-template <class F>
-WaitAwaiter(F) -> WaitAwaiter<F>;
 }  // namespace detail
 
 // Resume on the next frame.
-struct NextFrame {
-  auto operator co_await() const {
-    return detail::WaitAwaiter{[](Routine::Wait& w) { w = {}; w.kind = Routine::Wait::Kind::Frames; w.frames = 1; }};
+struct NextFrame : detail::WaitBase {
+  void await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = Routine::Wait::Kind::Frames;
+    w.frames = 1;
   }
 };
 // Resume after `n` frames.
-struct WaitFrames {
+struct WaitFrames : detail::WaitBase {
   long n;
-  auto operator co_await() const {
-    return detail::WaitAwaiter{[n = n](Routine::Wait& w) { w = {}; w.kind = Routine::Wait::Kind::Frames; w.frames = n; }};
+  explicit WaitFrames(long frames) : n(frames) {}
+  void await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = Routine::Wait::Kind::Frames;
+    w.frames = n;
   }
 };
 // Resume once this many seconds of (scaled, unless told) game time have passed.
-struct WaitSeconds {
+struct WaitSeconds : detail::WaitBase {
   double seconds;
   bool unscaled = false;
-  auto operator co_await() const {
-    return detail::WaitAwaiter{[s = seconds, u = unscaled](Routine::Wait& w) {
-      w = {};
-      w.kind = u ? Routine::Wait::Kind::UnscaledSeconds : Routine::Wait::Kind::Seconds;
-      w.seconds = s;
-    }};
+  explicit WaitSeconds(double s, bool unscaledTime = false) : seconds(s), unscaled(unscaledTime) {}
+  void await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = unscaled ? Routine::Wait::Kind::UnscaledSeconds : Routine::Wait::Kind::Seconds;
+    w.seconds = seconds;
   }
 };
 // Resume on the first frame check at which the predicate holds (checked from the next frame on).
-struct WaitUntil {
-  std::function<bool()> predicate;
-  auto operator co_await() const {
-    return detail::WaitAwaiter{[p = predicate](Routine::Wait& w) { w = {}; w.kind = Routine::Wait::Kind::Until; w.until = p; }};
+// The predicate may capture only plain values (pointers, numbers, references).
+template <class F>
+struct WaitUntil : detail::WaitBase {
+  static_assert(std::is_trivially_destructible_v<F>, "capture plain values only: see the note above");
+  F predicate;
+  explicit WaitUntil(F p) : predicate(p) {}
+  void await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = Routine::Wait::Kind::Until;
+    w.until = predicate;
   }
 };
 // Resume once the operation is done (at once on the next check when it is none or already done).
-struct WaitOperation {
-  std::shared_ptr<AsyncOperation> operation;
-  auto operator co_await() const {
-    return detail::WaitAwaiter{[op = operation](Routine::Wait& w) { w = {}; w.kind = Routine::Wait::Kind::Operation; w.operation = op; }};
+// Takes a local of the routine by reference; the wait keeps its own copy.
+struct WaitOperation : detail::WaitBase {
+  const std::shared_ptr<AsyncOperation>& operation;
+  explicit WaitOperation(const std::shared_ptr<AsyncOperation>& op) : operation(op) {}
+  void await_suspend(Routine::Handle h) const {
+    auto& w = h.promise().wait;
+    w = {};
+    w.kind = Routine::Wait::Kind::Operation;
+    w.operation = operation;
   }
 };
 

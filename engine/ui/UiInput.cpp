@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/scene/World.h"
+#include "engine/ui/IDragHandler.h"
 #include "engine/ui/UiComponents.h"
 
 namespace Tavoro {
@@ -24,6 +25,24 @@ std::vector<KeyListener>& TextListeners() {
 int g_nextKeyId = 0;
 std::weak_ptr<const void> g_pressedLife;
 Button* g_pressed = nullptr;
+
+struct HandlerRef {
+  IDragHandler* handler = nullptr;
+  Lifetime life;
+  bool alive() const { return handler && !life.expired(); }
+};
+
+// The one pointer the UI follows (the mouse or the first finger).
+struct PointerState {
+  bool down = false;
+  bool dragging = false;
+  Vec2 pressPoint;
+  // The drag handlers up the hierarchy from the press, nearest first.
+  std::vector<HandlerRef> chain;
+  HandlerRef owner;
+};
+PointerState g_pointer;
+Vec2 g_lastPointer{0, 0};
 
 Subscription AddListener(std::vector<KeyListener>& list, std::function<bool(const std::string&)> fn) {
   const int id = ++g_nextKeyId;
@@ -47,13 +66,41 @@ bool PointInside(GameObject& g, Vec2 p) {
   return t.LocalRect().Contains(local);
 }
 
+bool HasDragHandler(const GameObject& g) {
+  for (auto& c : g.components())
+    if (c->enabled() && !c->IsDestroyed() && dynamic_cast<IDragHandler*>(c.get())) return true;
+  return false;
+}
+
 void Walk(GameObject& g, Vec2 p, GameObject*& hit) {
   if (!g.activeSelf()) return;
   // A mask hides (and so cannot be tapped through) what lies outside it.
   if (g.GetComponent<RectMask>() && !PointInside(g, p)) return;
   if (auto* gr = g.GetComponent<Graphic>(); gr && gr->enabled() && gr->raycastTarget && gr->color.a > 0.001f && PointInside(g, p))
     hit = &g;
+  else if (HasDragHandler(g) && PointInside(g, p))
+    hit = &g;
   for (auto& ch : g.children()) Walk(*ch, p, hit);
+}
+
+Button* ButtonFrom(GameObject* hit) {
+  for (GameObject* g = hit; g; g = g->parent())
+    if (auto* b = g->GetComponent<Button>(); b && b->enabled()) return b->interactable ? b : nullptr;
+  return nullptr;
+}
+
+void CollectHandlers(GameObject* hit, std::vector<HandlerRef>& out) {
+  out.clear();
+  for (GameObject* g = hit; g; g = g->parent())
+    for (auto& c : g->components())
+      if (c->enabled() && !c->IsDestroyed())
+        if (auto* h = dynamic_cast<IDragHandler*>(c.get())) out.push_back({h, c->lifetime()});
+}
+
+void CancelPress() {
+  if (g_pressed && !g_pressedLife.expired()) g_pressed->SetPressed(false);
+  g_pressed = nullptr;
+  g_pressedLife.reset();
 }
 
 }  // namespace
@@ -75,21 +122,63 @@ GameObject* UiInput::HitTest(World& world, Vec2 p) {
   return hit;
 }
 
-Button* UiInput::ButtonAt(World& world, Vec2 p) {
-  GameObject* hit = HitTest(world, p);
-  for (GameObject* g = hit; g; g = g->parent())
-    if (auto* b = g->GetComponent<Button>(); b && b->enabled()) return b->interactable ? b : nullptr;
-  return nullptr;
-}
+Button* UiInput::ButtonAt(World& world, Vec2 p) { return ButtonFrom(HitTest(world, p)); }
 
 void UiInput::PointerDown(World& world, Vec2 p) {
-  if (g_pressed && !g_pressedLife.expired()) g_pressed->SetPressed(false);
-  g_pressed = ButtonAt(world, p);
+  g_lastPointer = p;
+  CancelPress();
+  GameObject* hit = HitTest(world, p);
+  g_pressed = ButtonFrom(hit);
   g_pressedLife = g_pressed ? g_pressed->lifetime() : std::weak_ptr<const void>{};
   if (g_pressed) g_pressed->SetPressed(true);
+
+  g_pointer.down = true;
+  g_pointer.dragging = false;
+  g_pointer.pressPoint = p;
+  g_pointer.owner = {};
+  CollectHandlers(hit, g_pointer.chain);
+  // Every list under the finger stops; one that was still moving swallows the press.
+  bool caught = false;
+  const auto chain = g_pointer.chain;
+  for (auto& h : chain)
+    if (h.alive() && h.handler->OnPointerPress(p)) caught = true;
+  if (caught) CancelPress();
+}
+
+void UiInput::PointerMove(World&, Vec2 p) {
+  g_lastPointer = p;
+  if (!g_pointer.down) return;
+  if (!g_pointer.dragging) {
+    const Vec2 moved = p - g_pointer.pressPoint;
+    if (moved.Length() < kDragThreshold) return;
+    const auto chain = g_pointer.chain;
+    for (auto& h : chain)
+      if (h.alive() && h.handler->AcceptsDrag(moved)) {
+        g_pointer.owner = h;
+        break;
+      }
+    if (!g_pointer.owner.alive())
+      for (auto& h : chain)
+        if (h.alive()) {
+          g_pointer.owner = h;
+          break;
+        }
+    // Nothing here drags: the press stays a press, as it always was.
+    if (!g_pointer.owner.alive()) return;
+    g_pointer.dragging = true;
+    CancelPress();
+  }
+  if (g_pointer.owner.alive()) g_pointer.owner.handler->OnDrag(p);
 }
 
 Button* UiInput::PointerUp(World& world, Vec2 p) {
+  g_lastPointer = p;
+  if (g_pointer.down) {
+    PointerState was = std::move(g_pointer);
+    g_pointer = {};
+    for (auto& h : was.chain)
+      if (h.alive()) h.handler->OnPointerRelease(p, was.dragging && h.handler == was.owner.handler);
+  }
   Button* down = g_pressedLife.expired() ? nullptr : g_pressed;
   g_pressed = nullptr;
   if (!down) return nullptr;
@@ -97,6 +186,38 @@ Button* UiInput::PointerUp(World& world, Vec2 p) {
   if (ButtonAt(world, p) != down) return nullptr;
   return down->Click() ? down : nullptr;
 }
+
+void UiInput::Drag(World& world, Vec2 from, Vec2 to, double seconds) {
+  PointerDown(world, from);
+  if (!(seconds > 0)) {
+    PointerMove(world, to);
+    PointerUp(world, to);
+    return;
+  }
+  const double start = world.time().unscaledTime;
+  World* w = &world;
+  world.scheduler().EveryFrame(Scheduler::Forever(), [w, from, to, seconds, start] {
+    const double u = (w->time().unscaledTime - start) / seconds;
+    if (u >= 1 - 1e-9) {
+      PointerMove(*w, to);
+      PointerUp(*w, to);
+      return false;
+    }
+    PointerMove(*w, from + (to - from) * static_cast<float>(u));
+    return true;
+  });
+}
+
+bool UiInput::Wheel(World& world, Vec2 p, Vec2 notches) {
+  g_lastPointer = p;
+  std::vector<HandlerRef> chain;
+  CollectHandlers(HitTest(world, p), chain);
+  for (auto& h : chain)
+    if (h.alive() && h.handler->OnWheel(notches)) return true;
+  return false;
+}
+
+Vec2 UiInput::LastPointer() { return g_lastPointer; }
 
 Button* UiInput::Tap(World& world, Vec2 p) {
   PointerDown(world, p);

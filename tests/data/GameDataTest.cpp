@@ -45,6 +45,37 @@ TEST(GameDataProfile, SwitchesReadOnOnlyForOneAndAreRewritten) {
   }
 }
 
+struct StoredCount {
+  const char* key;
+  int stored, read;
+};
+
+class OutOfRangeCount : public ::testing::TestWithParam<StoredCount> {};
+
+// A count or level outside its range is logged and clamped; the other keys stay as stored.
+TEST_P(OutOfRangeCount, IsClampedAndOnlyItsKeyIsRewritten) {
+  const auto& c = GetParam();
+  DataHarness h;
+  h.store().SetInt(c.key, c.stored);
+  h.store().SetInt("Sentinel", 42);
+  auto& g = GameData::Instance();
+  const std::string key = c.key;
+  const int read = key == "Coin" ? g.Coin().Value()
+                   : key == "Bomb" ? g.Bomb().Value()
+                   : key == "currentLevelPlay" ? g.CurrentLevelPlay().Value()
+                                               : g.HighestLevelPass();
+  EXPECT_EQ(read, c.read);
+  EXPECT_EQ(h.store().GetInt(c.key), c.read);
+  EXPECT_EQ(h.store().GetInt("Sentinel"), 42);
+  EXPECT_EQ(Log::Count(std::string("Stored ") + c.key + " of " + std::to_string(c.stored) + " is out of range"), c.read != c.stored ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, OutOfRangeCount,
+                         ::testing::Values(StoredCount{"Coin", -5, 0}, StoredCount{"Bomb", -1, 0}, StoredCount{"Coin", 0, 0},
+                                           StoredCount{"Bomb", 2147483647, GameData::kMaxCount},
+                                           StoredCount{"currentLevelPlay", 0, 1}, StoredCount{"highestLevelPass", -3, 1},
+                                           StoredCount{"currentLevelPlay", 12, 12}));
+
 TEST(GameDataProfile, ChangesAreWrittenThroughAndEqualValuesWriteNothing) {
   DataHarness h;
   auto& g = GameData::Instance();

@@ -79,6 +79,31 @@ TEST(Scheduler, StepSequencesRunInOrderAndStopWithTheirOwner) {
   EXPECT_EQ(log2, (std::vector<std::string>{"start"}));
 }
 
+Routine WaitsForOperation(AsyncOperationPtr op, long& countWhileWaiting, long& countAfter) {
+  co_await WaitOperation{op};
+  countAfter = op.use_count();
+  co_await WaitUntil{[&countWhileWaiting] { return countWhileWaiting > 0; }};
+}
+
+// A wait's operand must hold its operation exactly as long as it should: a compiler that freed
+// the operand's copy twice left the transition's load handle dangling.
+TEST(Scheduler, AWaitedOperationIsHeldOnceAndReleasedWithTheRoutine) {
+  ::Tavoro::Test::Harness h;
+  GameObject* owner = MakeNode(h, "Owner");
+  auto op = std::make_shared<AsyncOperation>();
+  long whileWaiting = 0, after = 0;
+  h.world().scheduler().Start(WaitsForOperation(op, whileWaiting, after), owner->lifetime());
+  h.Frames(3);
+  // The test's handle, the routine's argument and the wait's own copy.
+  EXPECT_EQ(op.use_count(), 3);
+  op->Finish();
+  h.Frames(2);
+  EXPECT_EQ(after, 2) << "the test's handle and the routine's argument (a wait ends when its routine resumes)";
+  whileWaiting = 1;
+  h.Frames(2);
+  EXPECT_EQ(op.use_count(), 1) << "the finished routine lets go of everything it held";
+}
+
 TEST(Scheduler, WorkerResultsComeBackOnTheMainThread) {
   ::Tavoro::Test::Harness h;
   GameObject* a = MakeNode(h, "A");

@@ -34,10 +34,13 @@ TEST_F(BoardBuild, FifteenLettersMakeThreeFullRowsAndSixteenMakeNone) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   EXPECT_EQ(rows.size(), 3u);
 
-  Start(5);
+  // More than 15 tiles make no grid at all; such a level is not played (the next one is).
+  const auto none = GameplayManager::CalculatorRowColPickLetterBox(16);
+  EXPECT_EQ(none.Row + none.Col + none.NumberElementAtLastRow, 0);
   EXPECT_TRUE(h->Logged("Number Letter Over Limmit. Keep Number Letter Small Than 15"));
-  EXPECT_TRUE(gm->pickLetterBoxs.empty());
-  EXPECT_EQ(gm->answerLetterBoxes.size(), 6u) << "the row is still built";
+  Start(5);
+  EXPECT_TRUE(h->Logged("Lvls/Level5 cannot be played: it has 16 tiles, more than 15"));
+  EXPECT_EQ(gm->currentLevel, 6);
 }
 
 TEST_F(BoardBuild, RowHasOneSlotPerKeyLetterAndTilesKnowTheKeyLetters) {
@@ -115,24 +118,40 @@ TEST_F(BoardBuild, TheBackgroundStoryIsAnnouncedWhenTheScreenStarts) {
 }
 
 struct FallbackCase {
-  int requested, played;
+  int requested, highest, played;
   const char* logged;
 };
 
-TEST_F(BoardBuild, BadLevelsFallBackToAPlayableLevel) {
+// Earlier levels first; at the frontier later ones first, since the earlier ones are solved and
+// their Next would lead straight back to the broken level.
+TEST_F(BoardBuild, BadLevelsFallBackToTheNearestPlayableLevel) {
   const FallbackCase cases[] = {
-      {9, 8, "Level 9 has no readable level file"},
-      {10, 8, "lvl10 dont have mainkey"},
-      {12, 11, "Level 12 is beyond the last level 11; playing level 11"},
-      {0, 1, "Level 0 is below the first level; playing level 1"},
+      {9, 11, 8, "Lvls/Level9 cannot be played: the file is missing"},
+      {10, 11, 8, "Lvls/Level10 cannot be played: it has no key word"},
+      {9, 9, 11, "Lvls/Level10 cannot be played: it has no key word"},
+      {10, 10, 11, "Lvls/Level10 cannot be played: it has no key word"},
+      {0, 1, 1, "Level 0 is below the first level; playing level 1"},
   };
   for (const auto& c : cases) {
-    Start(c.requested);
-    EXPECT_EQ(gm->currentLevel, c.played) << "requested " << c.requested;
+    Start(c.requested, Tuts::AllDone, [&](GameData& gd) {
+      gd.CurrentLevelPlay().SetValue(c.highest);
+      gd.CurrentLevelPlay().SetValue(c.requested);
+    });
+    EXPECT_EQ(gm->currentLevel, c.played) << "requested " << c.requested << ", highest " << c.highest;
     EXPECT_TRUE(h->Logged(c.logged)) << c.logged;
     EXPECT_EQ(GameData::Instance().CurrentLevelPlay().Value(), c.played);
     EXPECT_FALSE(gm->answerLetterBoxes.empty());
   }
+}
+
+TEST_F(BoardBuild, PastTheLastLevelEveryLevelIsSolved) {
+  Start(12);
+  Recorder<GameCompleteMessage> done;
+  Ready();
+  EXPECT_EQ(done.count(), 1u);
+  EXPECT_TRUE(gm->answerLetterBoxes.empty());
+  EXPECT_EQ(GameData::Instance().CurrentLevelPlay().Value(), 12) << "the player goes on there when more levels ship";
+  EXPECT_TRUE(h->Errors().empty()) << h->Errors().front();
 }
 
 TEST_F(BoardBuild, ShuffleIsIgnoredWhileTilesFlyAndDuringALesson) {

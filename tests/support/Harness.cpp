@@ -68,6 +68,7 @@ bool Harness::Tap(const std::string& path) {
 
 bool Harness::Logged(const std::string& text) const { return Log::Contains(text); }
 int Harness::LogCount(const std::string& text) const { return Log::Count(text); }
+std::vector<std::string> Harness::Errors() const { return Log::CapturedErrors(); }
 
 }  // namespace Tavoro::Test
 

@@ -47,6 +47,8 @@ class Harness {
   GameObject* Find(const std::string& path) { return world_->FindByPath(path); }
   bool Logged(const std::string& text) const;
   int LogCount(const std::string& text) const;
+  // The error lines logged since the harness started.
+  std::vector<std::string> Errors() const;
 
   // Starts the real platform headless (software drawing into an offscreen target of this size,
   // silent sound): every frame is then drawn as in the game.

@@ -1,12 +1,13 @@
 """Regenerate every picture under assets/Image plus INDEX.md and characters/PARTS.md.
 
 Usage: python3 tools/art/make_art.py
-Preview: python3 tools/art/preview.py OUTDIR [Image/ui ...] renders PNG contact sheets.
+Preview: python3 tools/art/preview.py OUTDIR [Image/ui ...] renders PNG contact sheets;
+python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards framed and the app icon at its sizes.
 """
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, logo, backgrounds, characters
+import svgkit, ui, icons, popups, logo, backgrounds, characters, maps, appicon
 
 HEAD = """# Pictures
 
@@ -27,13 +28,41 @@ Story backgrounds are looked up as "Image/background/" + picture name; the names
 """
 
 GROUPS = [("Image/ui/", "UI pieces"), ("Image/icons/", "Icons"), ("Image/popups/", "Popups"),
-          ("Image/background/", "Backgrounds (1080 x 1920)"), ("Image/characters/", "Characters (see characters/PARTS.md)")]
+          ("Image/background/", "Backgrounds (1080 x 1920)"), ("Image/characters/", "Characters (see characters/PARTS.md)"),
+          ("Image/chapter/", "Chapter pictures (%d x %d)" % (maps.CW, maps.CH)),
+          ("Image/ministory/", "Mini-story pictures (%d x %d)" % (maps.MW, maps.MH)),
+          ("Image/app/", "Application icon (%d x %d)" % (appicon.S, appicon.S))]
+
+NOTES = {
+    "Image/chapter/": [
+        "A chapter cell stacks, back to front: the chapter picture at (%d, %d) of `Image/ui/card_frame` (%d x %d; the picture" % (
+            maps.FRAME_INSET, maps.FRAME_INSET, maps.FRAME_W, maps.FRAME_H),
+        "fills the frame's window exactly and its square corners hide under the frame), the frame, `Image/ui/card_lock` while",
+        "the chapter is closed, then `Image/ui/card_label` at (%d, %d) of the frame with the chapter's name on it, and" % (
+            maps.LABEL_X + maps.FRAME_INSET, maps.LABEL_TOP + maps.FRAME_INSET),
+        "`Image/ui/chapter_done` on the frame's top-right corner once the chapter is complete. Each picture keeps its bottom",
+        "band (y %d and below) calm for the name plate." % maps.LABEL_TOP,
+    ],
+    "Image/ministory/": [
+        "The header of a level-map page (one mini story, a page %d wide on the 1080 canvas): the picture at (%d, %d) of" % (
+            maps.MW + 2 * maps.FRAME_INSET, maps.FRAME_INSET, maps.FRAME_INSET),
+        "`Image/ui/card_frame` nine-sliced to %d x %d, so the frame's window fits it exactly; the level buttons go below." % (
+            maps.MW + 2 * maps.FRAME_INSET, maps.MH + 2 * maps.FRAME_INSET),
+    ],
+    "Image/app/": [
+        "Rasterise `Image/app/icon` for the desktop menu and the window at 16, 32, 48, 64, 128, 256 and 512 px; it reads as",
+        "a T on a tile down to 16 px.",
+    ],
+}
 
 
 def write_index():
     L = [HEAD]
     for prefix, title in GROUPS:
-        L += ["## " + title, "", "| Resource path | Size | Nine-slice | Use |", "|---|---|---|---|"]
+        L += ["## " + title, ""]
+        if prefix in NOTES:
+            L += NOTES[prefix] + [""]
+        L += ["| Resource path | Size | Nine-slice | Use |", "|---|---|---|---|"]
         for res, w, h, what, nine in sorted(r for r in svgkit.REGISTRY if r[0].startswith(prefix)):
             ns = "%d, %d, %d, %d" % nine if nine else "-"
             L.append("| \"%s\" | %s x %s | %s | %s |" % (res, svgkit.fmt(w), svgkit.fmt(h), ns, what))
@@ -49,6 +78,8 @@ def main():
     logo.build()
     backgrounds.build()
     characters.build()
+    maps.build()
+    appicon.build()
     write_index()
     print("%d pictures" % len(svgkit.REGISTRY))
 

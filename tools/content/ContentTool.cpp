@@ -199,6 +199,190 @@ Report Check(const std::filesystem::path& assets) {
   return r;
 }
 
+namespace {
+std::vector<std::string> StringsOf(const JsonFields::Json& j, const char* key) {
+  std::vector<std::string> out;
+  if (j.is_object() && j.contains(key) && j[key].is_array())
+    for (const auto& v : j[key])
+      if (v.is_string()) out.push_back(v.get<std::string>());
+  return out;
+}
+
+std::string StringOf(const JsonFields::Json& j, const char* key, const std::string& fallback) {
+  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : fallback;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::string Lower(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> SplitDash(const std::string& name) {
+  std::vector<std::string> parts(1);
+  for (char c : name) {
+    if (c == '-') parts.emplace_back();
+    else parts.back() += c;
+  }
+  return parts;
+}
+
+// Every "name" of a template's object tree.
+void CollectNames(const JsonFields::Json& j, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "name" && it.value().is_string()) out.push_back(it.value().get<std::string>());
+      CollectNames(it.value(), out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) CollectNames(v, out);
+  }
+}
+
+// True when a picture of that resource path exists, whatever its file type.
+bool PictureExists(const std::filesystem::path& assets, const std::string& path) {
+  const auto file = assets / path;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+    if (entry.path().stem() == file.filename()) return true;
+  return false;
+}
+
+constexpr std::size_t kMaxChapterName = 22;
+constexpr std::size_t kMaxMiniStoryName = 24;
+}  // namespace
+
+std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, const ChapterData& table,
+                                         const JsonFields::Json& vocabulary) {
+  std::vector<std::string> out;
+  const std::string bgTemplate = StringOf(vocabulary, "backgroundTemplate", "AnimMiniStory1");
+  const std::string bgState = StringOf(vocabulary, "backgroundState", "scenebackground");
+  const auto places = StringsOf(vocabulary, "places");
+  const auto pictures = StringsOf(vocabulary, "chapterPictures");
+  struct Cast {
+    std::string object, templateName;
+    std::vector<std::string> states, skins;
+  };
+  std::vector<Cast> cast;
+  if (vocabulary.contains("cast") && vocabulary["cast"].is_array())
+    for (const auto& c : vocabulary["cast"]) {
+      const std::string tmpl = StringOf(c, "template", "");
+      cast.push_back({tmpl + "_" + StringOf(c, "name", ""), tmpl, StringsOf(c, "states"), StringsOf(c, "skins")});
+    }
+  if (places.empty() || cast.empty() || pictures.empty()) {
+    out.push_back("story vocabulary lists no places, cast or chapter pictures");
+    return out;
+  }
+
+  // Object key -> template it lives in, for every name the table plays.
+  std::map<std::string, std::string> objectsUsed;
+  auto checkAnim = [&](int level, const std::string& field, const std::string& name) {
+    if (name.empty()) return;
+    const std::string where = "lvl" + std::to_string(level) + " " + field + " \"" + name + "\" ";
+    const auto parts = SplitDash(name);
+    if (field == "nameAnimBg") {
+      const std::string prefix = bgTemplate + "_";
+      const std::string place = parts[0].rfind(prefix, 0) == 0 ? parts[0].substr(prefix.size()) : "";
+      if (parts.size() != 2 || !Has(places, place) || parts[1] != bgState)
+        out.push_back(where + "is not " + prefix + "<place>-" + bgState + " with a listed place");
+      else
+        objectsUsed[parts[0]] = bgTemplate;
+      return;
+    }
+    auto it = std::find_if(cast.begin(), cast.end(), [&](const Cast& c) { return c.object == parts[0]; });
+    if (it == cast.end()) {
+      out.push_back(where + "names no listed story character");
+      return;
+    }
+    const bool skinned = !it->skins.empty();
+    if (parts.size() != (skinned ? 3u : 2u)) {
+      out.push_back(where + (skinned ? "needs a state and a skin" : "needs a state and no skin"));
+      return;
+    }
+    if (!Has(it->states, parts[1])) out.push_back(where + "plays a state " + it->object + " does not have");
+    if (skinned && !Has(it->skins, parts[2])) out.push_back(where + "wears a skin " + it->object + " does not have");
+    objectsUsed[parts[0]] = it->templateName;
+  };
+
+  std::set<std::string> names;
+  auto checkName = [&](const std::string& what, const std::string& name, std::size_t limit) {
+    if (name.empty()) out.push_back(what + " has no display name");
+    if (name.size() > limit)
+      out.push_back(what + " name \"" + name + "\" is longer than " + std::to_string(limit) + " characters");
+    if (!names.insert(Lower(name)).second) out.push_back(what + " name \"" + name + "\" is used more than once");
+  };
+  const bool chapterPictures = std::filesystem::is_directory(assets / "Image" / "chapter");
+  const bool storyPictures = std::filesystem::is_directory(assets / "Image" / "ministory");
+  for (std::size_t ci = 0; ci < table.chapters.size(); ++ci) {
+    const Chapter& c = table.chapters[ci];
+    const std::string what = "chapter " + std::to_string(ci + 1);
+    checkName(what, c.nameChapter, kMaxChapterName);
+    const std::string chapterPrefix = "Image/chapter/";
+    const std::string theme = c.nameBgChapter.rfind(chapterPrefix, 0) == 0 ? c.nameBgChapter.substr(chapterPrefix.size()) : "";
+    if (!Has(pictures, theme))
+      out.push_back(what + " picture \"" + c.nameBgChapter + "\" is not " + chapterPrefix + "<listed theme>");
+    else if (chapterPictures && !PictureExists(assets, c.nameBgChapter))
+      out.push_back(what + " picture \"" + c.nameBgChapter + "\" has no file");
+    for (std::size_t mi = 0; mi < c.miniStories.size(); ++mi) {
+      const MiniStory& m = c.miniStories[mi];
+      const std::string mwhat = what + " mini story " + std::to_string(mi + 1);
+      checkName(mwhat, m.nameStory, kMaxMiniStoryName);
+      const std::string storyPrefix = "Image/ministory/";
+      const std::string place = m.nameBgMiniStory.rfind(storyPrefix, 0) == 0 ? m.nameBgMiniStory.substr(storyPrefix.size()) : "";
+      const bool known = std::any_of(places.begin(), places.end(), [&](const std::string& p) { return Lower(p) == place; });
+      if (!known)
+        out.push_back(mwhat + " picture \"" + m.nameBgMiniStory + "\" is not " + storyPrefix + "<listed place, lower case>");
+      else if (storyPictures && !PictureExists(assets, m.nameBgMiniStory))
+        out.push_back(mwhat + " picture \"" + m.nameBgMiniStory + "\" has no file");
+      for (const auto& e : m.levelDataText) {
+        checkAnim(e.level, "nameAnim", e.nameAnim);
+        checkAnim(e.level, "nameAnimBg", e.nameAnimBg);
+      }
+    }
+  }
+
+  // Templates that exist must hold an object for every name played from them (an object
+  // plays a name when its own name contains the name's object part).
+  std::map<std::string, std::vector<std::string>> templateNames;
+  for (const auto& [object, tmpl] : objectsUsed) {
+    const auto file = assets / "Prefabs" / (tmpl + ".json");
+    if (!std::filesystem::exists(file)) continue;
+    auto found = templateNames.find(tmpl);
+    if (found == templateNames.end()) {
+      std::vector<std::string> list;
+      if (auto text = ReadText(file)) {
+        auto j = JsonFields::Json::parse(*text, nullptr, false);
+        if (j.is_discarded()) out.push_back("Prefabs/" + tmpl + ".json is not JSON");
+        else CollectNames(j, list);
+      }
+      found = templateNames.emplace(tmpl, std::move(list)).first;
+    }
+    const auto& list = found->second;
+    if (std::none_of(list.begin(), list.end(), [&](const std::string& n) { return n.find(object) != std::string::npos; }))
+      out.push_back("Prefabs/" + tmpl + " has no object named " + object);
+  }
+  return out;
+}
+
+Report Check(const std::filesystem::path& assets, const std::filesystem::path& storyline) {
+  Report r = Check(assets);
+  auto text = ReadText(storyline);
+  auto vocabulary = text ? JsonFields::Json::parse(*text, nullptr, false) : JsonFields::Json();
+  if (!text || vocabulary.is_discarded() || !vocabulary.is_object()) {
+    r.lines.push_back("cannot read the story vocabulary " + storyline.string());
+    r.ok = false;
+    return r;
+  }
+  Report names;
+  if (auto table = LoadChapters(assets, names))
+    for (auto& line : CheckStoryNames(assets, *table->chapterData, vocabulary)) r.lines.push_back(std::move(line));
+  if (!r.lines.empty()) r.ok = false;
+  return r;
+}
+
 Report NumberLevels(const std::filesystem::path& assets, bool write) {
   return ChapterOperation(assets, write, [](ChapterData& t) { return t.SetLevelForDataWord(); });
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/ChapterData.h"
+#include "data/JsonFields.h"
+
 namespace Tavoro::Content {
 
 // The content author's operations over the shipped files of an assets folder. Each returns one
@@ -19,6 +22,16 @@ struct Report {
 // level file (key word, blanks, quotes, pool size, letter case, key letters in the pool), and the
 // shape of every small table. Report::ok is false when any problem is reported.
 Report Check(const std::filesystem::path& assets);
+// Check, plus the chapter table's names against the story vocabulary file (story objects,
+// states, skins, places, chapter pictures): every story name is one the story templates play,
+// the pictures are the agreed theme and place pictures, every display name fits a map card
+// and appears once. Where a story template or picture folder already exists under assets,
+// the names must be found in it too.
+Report Check(const std::filesystem::path& assets, const std::filesystem::path& storyline);
+
+// The story-name checks alone, over a parsed chapter table and vocabulary; one line per problem.
+std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, const ChapterData& table,
+                                         const JsonFields::Json& vocabulary);
 
 // The chapter table's maintenance operations.
 Report NumberLevels(const std::filesystem::path& assets, bool write);

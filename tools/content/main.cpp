@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   using namespace Tavoro::Content;
   CLI::App app{"Checks and maintains the game's content files"};
   std::filesystem::path assets = TAVORO_ASSETS_DIR;
+  std::filesystem::path storyline = TAVORO_STORYLINE_FILE;
   bool dryRun = false;
   bool verbose = false;
   app.add_option("--assets", assets, "assets folder")->check(CLI::ExistingDirectory);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   app.fallthrough();
 
   auto* check = app.add_subcommand("check", "report every content problem; exits 1 when there is one");
+  check->add_option("--storyline", storyline, "story vocabulary the table's story names must come from");
   auto* number = app.add_subcommand("number-levels", "number the levels 1, 2, 3, ... in table order");
   auto* hints = app.add_subcommand("set-hints", "set amoutHint from the key word for levels 3 to 30, 0 elsewhere");
   auto* anims = app.add_subcommand("rename-anims", "replace '.' in animation names whose animation part has one");
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
 
   const bool write = !dryRun;
   Report r;
-  if (*check) r = Check(assets);
+  if (*check) r = Check(assets, storyline);
   else if (*number) r = NumberLevels(assets, write);
   else if (*hints) r = SetHints(assets, write);
   else if (*anims) r = RenameAnims(assets, write);

@@ -148,14 +148,27 @@ std::string StoriesMarkdown(const Storyline& storyline) {
     return md.str();
 }
 
-bool WriteContent(const std::filesystem::path& assetsDir, const Storyline& storyline,
-                  const std::vector<GeneratedLevel>& levels) {
+bool StageContent(const std::filesystem::path& stageDir, const std::filesystem::path& assetsDir,
+                  const Storyline& storyline, const std::vector<GeneratedLevel>& levels) {
     std::error_code ec;
-    const auto lvls = assetsDir / "Lvls";
+    std::filesystem::remove_all(stageDir, ec);
+    const auto lvls = stageDir / "Lvls";
     std::filesystem::create_directories(lvls, ec);
     if (ec) {
         spdlog::error("levelgen: cannot create {}: {}", lvls.string(), ec.message());
         return false;
+    }
+    // The folder's other files (credits and the like) stay with it.
+    const std::regex levelFile(R"(Level[0-9]+\.json)");
+    for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "Lvls", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || std::regex_match(name, levelFile) || name == "STORIES.md")
+            continue;
+        std::filesystem::copy_file(entry.path(), lvls / name, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            spdlog::error("levelgen: cannot copy {}: {}", entry.path().string(), ec.message());
+            return false;
+        }
     }
 
     std::map<int, std::string> nameAnimByLevel;
@@ -165,22 +178,58 @@ bool WriteContent(const std::filesystem::path& assetsDir, const Storyline& story
             for (const auto& e : m["levelDataText"])
                 nameAnimByLevel[e["level"].get<int>()] = e["nameAnim"].get<std::string>();
 
-    bool ok = WriteText(assetsDir / "ChapterDataJson.json", table.dump(2) + "\n");
-    std::set<std::string> written;
+    bool ok = WriteText(stageDir / "ChapterDataJson.json", table.dump() + "\n");
     for (const auto& level : levels) {
         const std::string name = "Level" + std::to_string(level.level) + ".json";
-        ok = WriteText(lvls / name, LevelFileJson(level, nameAnimByLevel[level.level]).dump(2) + "\n") && ok;
-        written.insert(name);
+        ok = ok && WriteText(lvls / name, LevelFileJson(level, nameAnimByLevel[level.level]).dump() + "\n");
     }
-    // A shorter run must not leave the old run's later levels behind.
-    const std::regex levelFile(R"(Level[0-9]+\.json)");
-    for (const auto& entry : std::filesystem::directory_iterator(lvls, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, levelFile) && !written.count(name))
-            std::filesystem::remove(entry.path(), ec);
-    }
-    ok = WriteText(lvls / "STORIES.md", StoriesMarkdown(storyline)) && ok;
+    ok = ok && WriteText(lvls / "STORIES.md", StoriesMarkdown(storyline));
     return ok;
+}
+
+bool CommitContent(const std::filesystem::path& stageDir, const std::filesystem::path& assetsDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(assetsDir, ec);
+    const auto old = assetsDir / ".levelgen-old";
+    std::filesystem::remove_all(old, ec);
+    const bool hadLvls = std::filesystem::exists(assetsDir / "Lvls");
+    if (hadLvls) {
+        std::filesystem::rename(assetsDir / "Lvls", old, ec);
+        if (ec) {
+            spdlog::error("levelgen: cannot move the old level folder aside: {}", ec.message());
+            return false;
+        }
+    }
+    std::filesystem::rename(stageDir / "Lvls", assetsDir / "Lvls", ec);
+    if (ec) {
+        spdlog::error("levelgen: cannot move the new level folder in place: {}", ec.message());
+        if (hadLvls)
+            std::filesystem::rename(old, assetsDir / "Lvls", ec);
+        return false;
+    }
+    std::filesystem::rename(stageDir / "ChapterDataJson.json", assetsDir / "ChapterDataJson.json", ec);
+    if (ec) {
+        spdlog::error("levelgen: cannot move the new chapter table in place: {}", ec.message());
+        return false;
+    }
+    std::filesystem::remove_all(old, ec);
+    std::filesystem::remove_all(stageDir, ec);
+    return true;
+}
+
+std::filesystem::path StageDirFor(const std::filesystem::path& assetsDir) {
+    return assetsDir / ".levelgen-new";
+}
+
+bool WriteContent(const std::filesystem::path& assetsDir, const Storyline& storyline,
+                  const std::vector<GeneratedLevel>& levels) {
+    const auto stage = StageDirFor(assetsDir);
+    if (!StageContent(stage, assetsDir, storyline, levels)) {
+        std::error_code ec;
+        std::filesystem::remove_all(stage, ec);
+        return false;
+    }
+    return CommitContent(stage, assetsDir);
 }
 
 } // namespace Tavoro

@@ -23,8 +23,23 @@ nlohmann::ordered_json ChapterTableJson(const Storyline& storyline, const std::v
 // chapter and mini story uses what.
 std::string StoriesMarkdown(const Storyline& storyline);
 
-// Writes ChapterDataJson.json, Lvls/Level<N>.json and Lvls/STORIES.md under assetsDir and
-// removes level files numbered beyond the new last level. False (and logged) on a write error.
+// Writes a complete content folder (ChapterDataJson.json, Lvls/Level<N>.json, Lvls/STORIES.md,
+// plus the other files of the current Lvls folder, such as its credits) into stageDir, which
+// is emptied first. Files are written compactly. False (and logged) on a write error.
+bool StageContent(const std::filesystem::path& stageDir, const std::filesystem::path& assetsDir,
+                  const Storyline& storyline, const std::vector<GeneratedLevel>& levels);
+
+// Moves a staged folder's chapter table and Lvls folder into assetsDir in place of the old
+// ones (old level files beyond the new last level go with the old folder) and removes the
+// stage. False (and logged) when a move fails.
+bool CommitContent(const std::filesystem::path& stageDir, const std::filesystem::path& assetsDir);
+
+// The stage folder a run of assetsDir writes into (inside it, so the final moves stay on
+// one file system).
+std::filesystem::path StageDirFor(const std::filesystem::path& assetsDir);
+
+// StageContent into a fresh folder next to assetsDir, then CommitContent: a failed run leaves
+// the old content whole.
 bool WriteContent(const std::filesystem::path& assetsDir, const Storyline& storyline,
                   const std::vector<GeneratedLevel>& levels);
 

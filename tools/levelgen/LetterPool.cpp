@@ -1,6 +1,7 @@
 #include "tools/levelgen/LetterPool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Tavoro {
 
@@ -36,12 +37,21 @@ bool CanSpell(std::string_view word, const std::vector<std::string>& tiles) {
 std::vector<std::string> ExtraWordsFor(const WordBank& bank, std::string_view keyWord,
                                        const std::vector<std::string>& tiles) {
     const LetterCounts pool = LetterCounts::OfTiles(tiles);
+    std::uint32_t poolMask = 0;
+    for (std::size_t i = 0; i < pool.count.size(); ++i)
+        if (pool.count[i] > 0)
+            poolMask |= std::uint32_t{1} << i;
     std::vector<std::string> extras;
-    for (const auto& word : bank.AcceptedOfLength(keyWord.size()))
-        if (word != keyWord && pool.Covers(LetterCounts::OfWord(word)))
-            extras.push_back(word);
-    std::sort(extras.begin(), extras.end());
-    return extras;
+    for (const auto& entry : bank.AcceptedOfLength(keyWord.size())) {
+        if ((entry.mask & ~poolMask) != 0 || entry.word == keyWord)
+            continue;
+        bool fits = true;
+        for (std::size_t i = 0; i < 26 && fits; ++i)
+            fits = entry.counts[i] <= pool.count[i];
+        if (fits)
+            extras.push_back(entry.word);
+    }
+    return extras; // the bank's lists are sorted
 }
 
 std::vector<char> DeadDecoys(std::string_view keyWord, const std::vector<std::string>& tiles,

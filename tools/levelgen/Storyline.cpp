@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace Tavoro {
 
@@ -89,40 +90,84 @@ std::optional<Storyline> Storyline::FromJson(const nlohmann::json& json, std::ve
             if (&a != &b && b.find(a) != std::string::npos)
                 problems.push_back("storyline: object key '" + a + "' is part of '" + b + "'");
 
+    story.chapterPictures = Strings(json, "chapterPictures");
+    for (const auto& p : story.chapterPictures)
+        if (!IsNamePiece(p))
+            problems.push_back("storyline: bad chapter picture '" + p + "'");
+
+    auto readBeats = [&](const nlohmann::json& list, const std::string& skin, const std::string& where) {
+        std::vector<StoryBeat> beats;
+        if (!list.is_array())
+            return beats;
+        for (const auto& item : list) {
+            const std::string text = item.is_string() ? item.get<std::string>() : std::string();
+            StoryBeat beat;
+            auto first = text.find(':');
+            auto second = first == std::string::npos ? first : text.find(':', first + 1);
+            beat.cast = text.substr(0, first);
+            if (first != std::string::npos)
+                beat.state = text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
+            if (second != std::string::npos)
+                beat.skin = text.substr(second + 1);
+            const StoryCast* cast = story.FindCast(beat.cast);
+            if (!cast) {
+                problems.push_back(where + ": unknown cast in beat '" + text + "'");
+            } else {
+                if (!Contains(cast->states, beat.state))
+                    problems.push_back(where + ": unknown state in beat '" + text + "'");
+                const std::string beatSkin = beat.skin.empty() ? skin : beat.skin;
+                if (!cast->skins.empty() && !Contains(cast->skins, beatSkin))
+                    problems.push_back(where + ": unknown skin '" + beatSkin + "' in beat '" + text + "'");
+                if (cast->skins.empty() && !beat.skin.empty())
+                    problems.push_back(where + ": " + beat.cast + " wears no skins, beat '" + text + "'");
+            }
+            beats.push_back(std::move(beat));
+        }
+        return beats;
+    };
+
+    const nlohmann::json noScenes = nlohmann::json::object();
+    const nlohmann::json& scenes = json.contains("scenes") && json["scenes"].is_object() ? json["scenes"] : noScenes;
+    std::set<std::string> namesSeen;
+    auto uniqueName = [&](const std::string& name, std::size_t limit, const std::string& where) {
+        if (name.size() > limit)
+            problems.push_back(where + ": name '" + name + "' is longer than " + std::to_string(limit) + " characters");
+        if (!namesSeen.insert(Lower(name)).second)
+            problems.push_back(where + ": name '" + name + "' is used twice");
+    };
     if (json.contains("chapters") && json["chapters"].is_array())
         for (const auto& c : json["chapters"]) {
             StoryChapter chapter{String(c, "name"), String(c, "picture"), {}};
             if (chapter.name.empty() || !IsNamePiece(chapter.picture))
                 problems.push_back("storyline: chapter needs a name and a picture");
+            else if (!story.chapterPictures.empty() && !Contains(story.chapterPictures, chapter.picture))
+                problems.push_back("storyline: chapter '" + chapter.name + "' has unknown picture '" + chapter.picture + "'");
+            uniqueName(chapter.name, kMaxChapterName, "storyline: chapter '" + chapter.name + "'");
             if (c.contains("miniStories") && c["miniStories"].is_array())
                 for (const auto& m : c["miniStories"]) {
                     StoryMiniStory mini{String(m, "name"), String(m, "place"), String(m, "skin"), {}};
                     const std::string where = "storyline: '" + chapter.name + "' / '" + mini.name + "'";
                     if (mini.name.empty())
                         problems.push_back(where + ": mini story needs a name");
+                    uniqueName(mini.name, kMaxMiniStoryName, where);
+                    const nlohmann::json* beats = m.contains("beats") ? &m["beats"] : nullptr;
+                    if (const std::string scene = String(m, "scene"); !scene.empty()) {
+                        if (!scenes.contains(scene) || !scenes[scene].is_object()) {
+                            problems.push_back(where + ": unknown scene '" + scene + "'");
+                        } else {
+                            const auto& sc = scenes[scene];
+                            if (mini.place.empty())
+                                mini.place = String(sc, "place");
+                            if (mini.skin.empty())
+                                mini.skin = String(sc, "skin");
+                            if (!beats && sc.contains("beats"))
+                                beats = &sc["beats"];
+                        }
+                    }
                     if (!Contains(story.places, mini.place))
                         problems.push_back(where + ": unknown place '" + mini.place + "'");
-                    for (const auto& text : Strings(m, "beats")) {
-                        StoryBeat beat;
-                        auto first = text.find(':');
-                        auto second = first == std::string::npos ? first : text.find(':', first + 1);
-                        beat.cast = text.substr(0, first);
-                        if (first != std::string::npos)
-                            beat.state = text.substr(first + 1, second == std::string::npos ? second : second - first - 1);
-                        if (second != std::string::npos)
-                            beat.skin = text.substr(second + 1);
-                        const StoryCast* cast = story.FindCast(beat.cast);
-                        if (!cast) {
-                            problems.push_back(where + ": unknown cast in beat '" + text + "'");
-                        } else {
-                            if (!Contains(cast->states, beat.state))
-                                problems.push_back(where + ": unknown state in beat '" + text + "'");
-                            const std::string skin = beat.skin.empty() ? mini.skin : beat.skin;
-                            if (!cast->skins.empty() && !Contains(cast->skins, skin))
-                                problems.push_back(where + ": unknown skin '" + skin + "' in beat '" + text + "'");
-                        }
-                        mini.beats.push_back(std::move(beat));
-                    }
+                    if (beats)
+                        mini.beats = readBeats(*beats, mini.skin, where);
                     if (mini.beats.empty())
                         problems.push_back(where + ": mini story has no beats");
                     chapter.miniStories.push_back(std::move(mini));
@@ -155,6 +200,16 @@ std::set<int> Storyline::MiniStoryStarts() const {
             level += static_cast<int>(m.beats.size());
         }
     return starts;
+}
+
+std::vector<LevelSlot> Storyline::Slots() const {
+    std::vector<std::vector<int>> sizes;
+    for (const auto& c : chapters) {
+        sizes.emplace_back();
+        for (const auto& m : c.miniStories)
+            sizes.back().push_back(static_cast<int>(m.beats.size()));
+    }
+    return SlotsFor(sizes);
 }
 
 const StoryCast* Storyline::FindCast(const std::string& name) const {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/levelgen/LevelPlan.h"
+
 namespace Tavoro {
 
 // A story character: one animation object inside one of the game's story templates.
@@ -43,19 +45,28 @@ struct StoryChapter {
 // The game's cartoon life story: chapters, mini stories and one beat per level, plus the
 // small set of story objects, states, skins and places the beats may use.
 struct Storyline {
+    // Display names must fit a map card.
+    static constexpr std::size_t kMaxChapterName = 22;
+    static constexpr std::size_t kMaxMiniStoryName = 24;
+
     std::string backgroundTemplate = "AnimMiniStory1";
     std::string backgroundState = "scenebackground";
     std::vector<std::string> places;
     std::vector<StoryCast> cast;
+    std::vector<std::string> chapterPictures; // empty: any picture name
     std::vector<StoryChapter> chapters;
 
     // Reads the storyline; every fault goes to problems (and makes the result empty).
+    // A mini story either lists its own place, skin and beats, or names one of the
+    // "scenes" (reusable place, skin and beats) and may override its place or skin.
     static std::optional<Storyline> FromJson(const nlohmann::json& json, std::vector<std::string>& problems);
 
     // Levels the storyline has beats for.
     int Capacity() const;
     // The first level number of every mini story.
     std::set<int> MiniStoryStarts() const;
+    // Every level's chapter and place in its mini story, in level order.
+    std::vector<LevelSlot> Slots() const;
 
     // The solve animation name of a beat: object "-" state, plus "-" skin for skinned cast.
     std::string SolveAnimName(const StoryBeat& beat, const StoryMiniStory& story) const;
