@@ -280,7 +280,10 @@ class Anim:
                 eases = {k[0]: k[2] for k in ss + sxs + sys_}
                 tl["scale"] = [self._k(t, {"x": r2(self._at(ss, t, 1) * self._at(sxs, t, 1)), "y": r2(self._at(ss, t, 1) * self._at(sys_, t, 1))}, eases[t]) for t in times]
             bones[bone] = tl
-        out = {"duration": r2(self.duration)}
+        # A clip lasts at least until its last key, so no key is cut off.
+        last = max([k[0] for keys in self.ch.values() for k in keys] + [k[0] for keys in self.att.values() for k in keys] +
+                   [k[0] for keys in self.alpha.values() for k in keys] + [e[0] for e in self.events] + [0])
+        out = {"duration": r2(max(self.duration, last))}
         if bones:
             out["bones"] = bones
         slots = {}
@@ -1049,29 +1052,29 @@ def scenery_skeleton(places):
         "Square": {"cloud_a": ("cloud", 0, 0), "cloud_b": ("cloud", 0, 0), "flyer": ("bird", 0, 0), "bob_a": ("bubble", 0, -100)},
         "Shelter": {"twinkle_a": ("sparkle", -300, 560), "twinkle_b": ("sparkle", 300, 520), "bob_a": ("hearts", 280, -420)},
     }
+    # Every slot shows one attachment named as the slot, which each place's skin maps to its own
+    # picture; the flyer has two, its wing frames.
     frames = {"bird": ("bird_up", "bird_down"), "butterfly": ("butterfly_a", "butterfly_b")}
     for place in places:
         skin = place.lower()
         sk.skins[skin] = {}
         for slot, (pic, x, y) in plan[place].items():
-            for frame in frames.get(pic, (pic,)):
-                if pic == "hearts":
-                    sk.region(skin, slot, pic, "Image/characters/props/hearts", PROPS["hearts"][2], x, y, 0, 0.7)
-                else:
-                    sk.region(skin, slot, frame, P + frame, SCENERY_PIVOTS[frame], x, y)
-            if pic not in frames:
-                sk.slots[[s["name"] for s in sk.slots].index(slot)].setdefault("attachment", "")
-        # Each slot shows what its place names; the flyer's frames follow the wings.
+            if pic in frames:
+                for attachment, frame in zip(("frame_a", "frame_b"), frames[pic]):
+                    sk.region(skin, slot, attachment, P + frame, SCENERY_PIVOTS[frame], x, y)
+            elif pic == "hearts":
+                sk.region(skin, slot, slot, "Image/characters/props/hearts", PROPS["hearts"][2], x, y, 0, 0.7)
+            else:
+                sk.region(skin, slot, slot, P + pic, SCENERY_PIVOTS[pic], x, y)
     for s in sk.slots:
-        if s["name"] != "flyer":
-            s["attachment"] = "@"
+        s["attachment"] = "frame_a" if s["name"] == "flyer" else s["name"]
     a = Anim(12.0)
     a.key(0, {"cloud_a.x": 0, "cloud_b.x": 0}).key(6, {"cloud_a.x": 160, "cloud_b.x": -120}).key(12, {"cloud_a.x": 0, "cloud_b.x": 0})
     # The flyer crosses in six seconds and waits out of sight for the next pass.
     a.key(0, {"flyer.x": -800, "flyer.y": 0}, "Linear").key(6, {"flyer.x": 800, "flyer.y": 80}, "stepped").key(6.01, {"flyer.x": -800, "flyer.y": 0}, "stepped")
     for k in range(60):
         t = k * 0.2
-        a.key(t, {"@flyer": "bird_up" if k % 2 == 0 else "bird_down"})
+        a.key(t, {"@flyer": "frame_a" if k % 2 == 0 else "frame_b"})
     a.key(0, {"bob_a.y": 0, "bob_a": 0, "bob_b.y": 0}).key(1.5, {"bob_a.y": 14, "bob_a": 4, "bob_b.y": -10}).key(3, {"bob_a.y": 0, "bob_a": 0, "bob_b.y": 0})
     for t0 in (3, 6, 9):
         a.key(t0, {"bob_a.y": 0, "bob_a": 0, "bob_b.y": 0}).key(t0 + 1.5, {"bob_a.y": 14, "bob_a": -4, "bob_b.y": -10}).key(t0 + 3, {"bob_a.y": 0, "bob_a": 0, "bob_b.y": 0})
@@ -1130,7 +1133,7 @@ def story_object(name, skeleton, ctrl, skin=None, director=True):
     if skin:
         comps[0]["initialSkin"] = skin
     comps.append({"type": "Animator", "controller": "Animations/" + ctrl})
-    comps.append({"type": "AnimCompleteStory", "animator": {"ref": "."}, "enablePopupWhenStart": False})
+    comps.append({"type": "AnimCompleteStory", "animator": {"ref": name}, "enablePopupWhenStart": False})
     if director:
         comps.append({"type": "StoryDirector"})
     return {"name": name, "position": [0, 9.7, 0], "components": comps}
@@ -1148,6 +1151,33 @@ def add_events(sk):
     for a in sk.animations.values():
         for e in a.get("events", []):
             sk.events.setdefault(e["name"], {})
+
+
+def write_lines():
+    """Story/StoryLines: each mini story's lines, taken from the lines of its scene."""
+    with open(os.path.join(HERE, "lines.json")) as f:
+        lines = json.load(f)["scenes"]
+    with open(os.path.join(ROOT, "tools", "levelgen", "chapters.json")) as f:
+        plan = json.load(f)
+    out = {}
+    for scene, texts in lines.items():
+        if scene not in plan["scenes"]:
+            raise SystemExit("lines.json: no scene %s in chapters.json" % scene)
+        if len(texts) != len(plan["scenes"][scene]["beats"]):
+            raise SystemExit("lines.json: scene %s has %d lines for %d beats" % (scene, len(texts), len(plan["scenes"][scene]["beats"])))
+    for chapter in plan["chapters"]:
+        for mini in chapter["miniStories"]:
+            texts = lines.get(mini["scene"])
+            if not texts:
+                continue
+            if mini["name"] in out:
+                raise SystemExit("two mini stories are named %s" % mini["name"])
+            beats = plan["scenes"][mini["scene"]]["beats"]
+            out[mini["name"]] = [{"beat": b, "line": t} for b, t in zip(beats, texts)]
+    os.makedirs(os.path.join(ASSETS, "Story"), exist_ok=True)
+    with open(os.path.join(ASSETS, "Story", "StoryLines.json"), "w") as f:
+        json.dump({"comment": "Generated by tools/story/make_story.py from tools/story/lines.json.", "miniStories": out}, f, indent=1)
+        f.write("\n")
 
 
 def main():
@@ -1223,6 +1253,7 @@ def main():
                                 for c in plan["cast"] if c["template"] == "AnimMiniStory0"])
     template(plan["backgroundTemplate"], [story_object("%s_%s" % (plan["backgroundTemplate"], p), "story_scenery", "StoryPlace" + p, p.lower(), False)
                                           for p in plan["places"]])
+    write_lines()
     print("story content written")
 
 
