@@ -31,8 +31,9 @@ ASSETS = os.path.join(ROOT, "assets")
 STORYLINE = os.path.join(ROOT, "tools", "levelgen", "storyline.json")
 
 # Where the stage stands: the story object's origin is the centre of the screen (1080 x 1920
-# picture pixels, y up); the characters' feet are on the floor of the place pictures.
-FLOOR_Y = -600
+# picture pixels, y up). The characters stand at the back of the floor of the place pictures, so
+# their faces show above the answer row of the board, which stays on screen during the story.
+FLOOR_Y = -450
 SPEAKER_X, PARTNER_X, SOLO_X = -230, 230, -140
 
 # The place pictures: the story events' own pictures where they show the place, a picture of
