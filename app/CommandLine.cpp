@@ -1,24 +1,65 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/ui/AppHooks.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/DesktopAdsBehaviour.h"
 #include "services/autoplay/AutoPlayer.h"
 
 namespace Tavoro {
+namespace {
+
+// Whole-number and decimal options read here rather than by the parser's own converters, so that
+// every mistake names the option and its range in plain numbers.
+double NumberIn(const std::string& option, const std::string& text, double lo, double hi, const char* what) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || !end || *end || !std::isfinite(v) || v < lo || v > hi)
+    throw CLI::ValidationError(option, std::string("wants ") + what + "; got \"" + text + "\"");
+  return v;
+}
+
+long long WholeIn(const std::string& option, const std::string& text, long long lo, long long hi, const char* what) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end || errno == ERANGE || v < lo || v > hi)
+    throw CLI::ValidationError(option, std::string("wants ") + what + "; got \"" + text + "\"");
+  return v;
+}
+
+}  // namespace
 
 void DeclareOptions(CLI::App& app, AppOptions& o) {
   o.firstScene = kFirstScene;
   o.fallbackScene = kFallbackScene;
   app.description("Tavoro: a word-puzzle game told as a cartoon story.");
+  // An option given twice (a script's defaults, then the caller's choice) takes the last value.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--headless", o.headless, "Draw into an offscreen target: no window, no display needed");
   app.add_option("--data-dir", o.dataDir, "Folder of the preferences, the log tavoro.log, analytics and crash files (default: the per-user folder)");
   app.add_option("--assets", o.assets, "Folder of the game's assets (default: found next to the executable)");
   app.add_flag("--fixed-step", o.fixedStep, "A deterministic 60 fps clock that runs as fast as it can");
-  app.add_option("--seconds", o.seconds, "Run this many seconds of game time, then exit 0")->check(CLI::NonNegativeNumber);
-  app.add_option("--frames", o.frames, "Run this many frames, then exit 0")->check(CLI::NonNegativeNumber);
+  app.add_option_function<std::string>(
+         "--seconds", [&o](const std::string& t) { o.seconds = NumberIn("--seconds", t, 0, 86400, "a number of seconds from 0 to 86400"); },
+         "Run this many seconds of game time (0 to 86400), then exit 0")
+      ->type_name("SECONDS");
+  app.add_option_function<std::string>(
+         "--frames", [&o](const std::string& t) { o.frames = WholeIn("--frames", t, 0, 5184000, "a whole number of frames from 0 to 5184000"); },
+         "Run this many frames (0 to 5184000), then exit 0")
+      ->type_name("N");
   app.add_option("--date", o.date, "The local clock's date, YYYY-MM-DD");
-  app.add_option_function<uint32_t>("--seed", [&o](const uint32_t& s) { o.hasSeed = true; o.seed = s; }, "Seed of every random draw");
+  app.add_option_function<std::string>(
+         "--seed",
+         [&o](const std::string& t) {
+           o.seed = static_cast<uint32_t>(WholeIn("--seed", t, 0, 4294967295LL, "a whole number from 0 to 4294967295"));
+           o.hasSeed = true;
+         },
+         "Seed of every random draw (0 to 4294967295)")
+      ->type_name("N");
   app.add_option("--window", o.window, "Window (or offscreen) size in pixels, WIDTHxHEIGHT");
   app.add_option("--scene", o.scene, std::string("The first scene (default: ") + kFirstScene + ")");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
@@ -29,7 +70,8 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
          "--ads",
          [](const std::string& text) {
            DesktopAdsBehaviour b;
-           if (!ParseDesktopAdsBehaviour(text, b)) throw CLI::ValidationError("--ads", "expected ready, notready, watched, skipped or fail");
+           if (!ParseDesktopAdsBehaviour(text, b))
+             throw CLI::ValidationError("--ads", "wants ready, notready, watched, skipped or fail; got \"" + text + "\"");
            AdsManager::SetDesktopBehaviour(b);
          },
          "Rewarded videos: ready, notready, watched, skipped or fail")
@@ -49,9 +91,10 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
   app.add_option("--animation", ViewerSettings().animation, "With --view-skeleton: the animation to play")->type_name("NAME");
   app.add_option("--skin", ViewerSettings().skin, "With --view-skeleton: the skin to wear")->type_name("NAME");
   // Plays that many levels as a player would, then ends the run once the next level is on screen.
-  app.add_option_function<int>(
+  app.add_option_function<std::string>(
          "--autoplay",
-         [&o](const int& levels) {
+         [&o](const std::string& text) {
+           const int levels = static_cast<int>(WholeIn("--autoplay", text, 1, 100000, "a whole number of levels from 1 to 100000"));
            AppHooks::OnWorldCreated("autoplay", [levels](AppContext&) { AutoPlayer::Start(levels); });
            auto doneFrames = std::make_shared<long>(-1);
            o.stopWhen = [doneFrames] {
@@ -60,8 +103,7 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
              return ++*doneFrames >= 120;
            };
          },
-         "Play N levels by itself, then exit")
-      ->check(CLI::PositiveNumber)
+         "Play N levels (1 to 100000) by itself, then exit")
       ->type_name("N");
 }
 

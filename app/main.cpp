@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 
 #include "app/CommandLine.h"
 
@@ -11,6 +12,16 @@ int main(int argc, char** argv) {
   Tavoro::AppOptions options;
   CLI::App app{"tavoro"};
   Tavoro::DeclareOptions(app, options);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    // One exit code for every mistake on the command line, as the README promises.
+    std::fprintf(stderr, "tavoro: %s\n(see tavoro --help)\n", e.what());
+    return Tavoro::kExitUsage;
+  }
   return Tavoro::RunApp(options, g_started);
 }

@@ -43,7 +43,6 @@ void BM_BuildFifteenLetterBoard(benchmark::State& state) {
   spdlog::set_level(spdlog::level::err);
   const fs::path assets = MakeAssets();
   World world(assets);
-  RegisterAudioClipLoader(world.resources());
   GameData::ResetForTests();
   GameData::Instance().CurrentLevelPlay().SetValue(1);
   auto& t = GameData::Instance().Tutorials();

@@ -10,9 +10,7 @@
 #include "data/StoredRecord.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryPreferenceStore.h"
-#include "engine/storage/SqlitePreferenceStore.h"
 #include "services/analytics/Analytics.h"
-#include "services/analytics/FileAnalytics.h"
 
 namespace Tavoro {
 
@@ -59,20 +57,15 @@ GameData& GameData::Instance() {
 
 bool GameData::HasInstance() { return Slot().instance != nullptr; }
 
-void GameData::Init(const std::filesystem::path& dataDir) {
+void GameData::Use(std::shared_ptr<IPreferenceStore> store, LocalClock* clock) {
   auto& slot = Slot();
   slot.instance.reset();
-  slot.store = SqlitePreferenceStore::Open(dataDir);
-  slot.clock = nullptr;
-  if (!Analytics::IsSet()) Analytics::Set(std::make_shared<FileAnalytics>(dataDir));
-  RemoteSettingProvider::UseService(LocalRemoteSettings::Open(dataDir));
+  slot.store = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
+  slot.clock = clock;
 }
 
 void GameData::ResetForTests(std::unique_ptr<IPreferenceStore> store, LocalClock* clock) {
-  auto& slot = Slot();
-  slot.instance.reset();
-  slot.store = store ? std::shared_ptr<IPreferenceStore>(std::move(store)) : std::make_shared<MemoryPreferenceStore>();
-  slot.clock = clock;
+  Use(std::shared_ptr<IPreferenceStore>(std::move(store)), clock);
 }
 
 GameData::GameData(std::shared_ptr<IPreferenceStore> s, LocalClock* c) : store(std::move(s)), clock(c) {}

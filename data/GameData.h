@@ -44,10 +44,10 @@ class GameData {
   static GameData& Singleton() { return Instance(); }
   static bool HasInstance();
 
-  // The app: the profile lives in "prefs.sqlite3" in dataDir (a corrupt file is set aside and a
-  // fresh one started). Also points analytics at "analytics.jsonl" there unless analytics were
-  // set already, and the remote settings at the local overrides file. Drops an existing instance.
-  static void Init(const std::filesystem::path& dataDir);
+  // Drops an existing instance; the next Instance() reads the profile from `store` (a new
+  // in-memory one when none is given) on `clock` (the local clock when none is given). Installed
+  // with the other services in one place (InstallGameServices).
+  static void Use(std::shared_ptr<IPreferenceStore> store, LocalClock* clock = nullptr);
   // Tests: drops the instance; the next Instance() starts fresh on `store` (a new in-memory store
   // when none is given) and on `clock` (the default local clock when none is given).
   static void ResetForTests(std::unique_ptr<IPreferenceStore> store = nullptr, LocalClock* clock = nullptr);

@@ -15,6 +15,8 @@ void Register(Resources& resources, ParseFn parse) {
     return parse(std::string(bytes.begin(), bytes.end()), path);
   });
 }
+// Every world knows the tables from the start; no load has to teach them first.
+const bool kTableLoaders = Resources::AddStandardLoaders([](Resources& r) { SaveLoadDataFromResource::RegisterLoaders(r); });
 }  // namespace
 
 void SaveLoadDataFromResource::RegisterLoaders(Resources& resources) {
@@ -36,19 +38,15 @@ Resources* SaveLoadDataFromResource::CurrentResourcesOrNull() {
   return &World::Current().resources();
 }
 
-bool SaveLoadDataFromResource::RegisterLoaders() {
-  Resources* resources = CurrentResourcesOrNull();
-  if (!resources) {
-    spdlog::error("Content cannot be loaded: no game world is running");
-    return false;
-  }
-  RegisterLoaders(*resources);
-  return true;
+bool SaveLoadDataFromResource::WorldRunning() {
+  if (CurrentResourcesOrNull()) return true;
+  spdlog::error("Content cannot be loaded: no game world is running");
+  return false;
 }
 
 template <class T>
 std::shared_ptr<T> SaveLoadDataFromResource::LoadTable(const char* path) {
-  if (!RegisterLoaders()) return nullptr;
+  if (!WorldRunning()) return nullptr;
   return CurrentResourcesOrNull()->Load<T>(path);
 }
 

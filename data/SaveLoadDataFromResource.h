@@ -53,7 +53,7 @@ class SaveLoadDataFromResource {
   // object, or none when there is no such resource.
   template <class T>
   static void LoadDataSourceAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> done) {
-    if (!RegisterLoaders()) {
+    if (!WorldRunning()) {
       done(nullptr);
       return;
     }
@@ -63,12 +63,12 @@ class SaveLoadDataFromResource {
   // Development tool: writes itemInfo as the whole of "<name>.json" in the working folder.
   static bool SaveItemInfo(const std::string& itemInfo, const std::string& name);
 
-  // Teaches a resource loader the table types (done by every load; cheap to repeat).
+  // Teaches a resource loader the table types (every world's resources get them when made).
   static void RegisterLoaders(Resources& resources);
 
  private:
   static Resources* CurrentResourcesOrNull();
-  static bool RegisterLoaders();
+  static bool WorldRunning();
   template <class T>
   static std::shared_ptr<T> LoadTable(const char* path);
 };

@@ -65,6 +65,7 @@ void AnswerLetterBox::ShowHint() {
   showHint = true;
   ShowNode(hint, true);
   SetLook(emptyText, false);
+  PlaceCaret();
   // A revealed letter deserves a moment of attention.
   if (hint && gameObject()->activeInHierarchy()) {
     hint->gameObject()->transform().SetLocalScale({1, 1, 1});
@@ -100,6 +101,13 @@ void AnswerLetterBox::HideLetter() {
   SetInsertBtn(idBox == 0);
 }
 
+void AnswerLetterBox::PlaceCaret() {
+  // Over a revealed hint letter the caret would strike it through; it waits at the letter's left
+  // instead, still saying that the next tile lands here.
+  const float x = showHint ? 0.14f : 0.5f;
+  if (line) line->gameObject()->transform().SetAnchors({x, 0.24f}, {x, 0.8f});
+}
+
 void AnswerLetterBox::SetInsertBtn(bool active) {
   disposableLine.Cancel();
   disposableRepeat.Cancel();
@@ -107,6 +115,7 @@ void AnswerLetterBox::SetInsertBtn(bool active) {
     ShowNode(line, false);
     return;
   }
+  PlaceCaret();
   auto& sched = World::Current().scheduler();
   disposableRepeat = sched.Interval(1.0, lifetime(), [this] {
     ShowNode(line, true);

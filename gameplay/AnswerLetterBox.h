@@ -86,6 +86,7 @@ class AnswerLetterBox : public BaseLetterBox<AnswerLetterBox>, public INumberIdO
 
  private:
   void SetLook(const std::shared_ptr<Sprite>& look, bool effectLook);
+  void PlaceCaret();
   void Pulse(float seconds, std::function<void()> done);
   int idBox = 0;
   std::string letter_;

@@ -28,14 +28,17 @@ void ExtraWordPopup::Awake() {
 void ExtraWordPopup::Handle(const ShowExtraWordMessage& m) {
   gameObject()->SetActive(true);
   Refresh();
-  if (!m.listExtraWord) return;
-  const auto& words = *m.listExtraWord;
-  for (size_t i = 0; i < words.size() && i < extraWords.size(); ++i) {
+  static const std::vector<std::string> kNone;
+  const auto& words = m.listExtraWord ? *m.listExtraWord : kNone;
+  // Rows past this level's words go away: a shorter list never shows the last level's words.
+  for (size_t i = 0; i < extraWords.size(); ++i) {
     Text* label = extraWords[i];
     if (!label) continue;
-    if (GameObject* row = RowOf(label)) row->SetActive(true);
-    label->text = words[i];
+    if (GameObject* row = RowOf(label)) row->SetActive(i < words.size());
+    if (i < words.size()) label->text = words[i];
   }
+  // A bare box would read as broken; it says why it is empty and how to fill it.
+  if (emptyList) emptyList->gameObject()->SetActive(words.empty());
 }
 
 void ExtraWordPopup::Refresh() {
@@ -80,6 +83,7 @@ TAVORO_COMPONENT(ExtraWordPopup, "PopupBase") {
   t.Field("countExtra", &ExtraWordPopup::countExtra);
   t.Field("extraWords", &ExtraWordPopup::extraWords);
   t.Field("coin", &ExtraWordPopup::coin);
+  t.Field("emptyList", &ExtraWordPopup::emptyList);
   t.Method("ClickClaim", &ExtraWordPopup::ClickClaim);
 }
 

@@ -21,6 +21,8 @@ class ExtraWordPopup : public PopupBase {
   // One label per word row; each sits in a row element that is shown or hidden.
   std::vector<Text*> extraWords;
   Text* coin = nullptr;
+  // Shown instead of the rows while this level has no extra word yet.
+  Text* emptyList = nullptr;
 
   // Pays the full meter's coins through the received-item popup and moves to the next tier.
   void ClickClaim();

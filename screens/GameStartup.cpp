@@ -1,12 +1,12 @@
-// The game's part of start-up: the player profile lives in the run's data folder.
-#include "data/GameData.h"
+// The game's part of start-up: its services stand on the run's data folder.
 #include "engine/ui/AppHooks.h"
+#include "services/GameServices.h"
 
 namespace Tavoro {
 namespace {
 
 const bool registered =
-    AppHooks::OnWorldCreated("player profile", [](AppContext& ctx) { GameData::Init(ctx.dataDir); });
+    AppHooks::OnWorldCreated("game services", [](AppContext& ctx) { InstallGameServices(DesktopGameServices(ctx.dataDir)); });
 
 }  // namespace
 }  // namespace Tavoro

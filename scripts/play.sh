@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build_dir=${TAVORO_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" -j "$(nproc)" --target tavoro
+cmake --build "$build_dir" -j "$(./scripts/jobs.sh)" --target tavoro
 exec "$build_dir/app/tavoro" --assets assets "$@"

@@ -5,6 +5,16 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build_dir=${TAVORO_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(./scripts/jobs.sh)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
+
+# The same suite once more, built with the address and undefined-behaviour sanitizers (leaks
+# included): a memory fault that the normal build survives by luck fails here.
+# TAVORO_SANITIZERS=0 skips it for a quick local run.
+if [[ "${TAVORO_SANITIZERS:-1}" == "1" ]]; then
+  asan_dir=${TAVORO_ASAN_BUILD_DIR:-build-asan}
+  cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF
+  cmake --build "$asan_dir" -j "$(./scripts/jobs.sh)"
+  ctest --test-dir "$asan_dir" --output-on-failure -j "$(nproc)" --timeout 900
+fi

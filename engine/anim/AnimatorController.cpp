@@ -293,18 +293,22 @@ std::shared_ptr<AnimatorControllerData> ParseAnimatorController(const Json& doc,
   return data;
 }
 
+namespace {
+const bool kControllerLoader = Resources::AddStandardLoaders([](Resources& resources) {
+  resources.RegisterLoader<AnimatorControllerData>({".json"}, [](const std::string& p, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<AnimatorControllerData> {
+    Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_discarded()) {
+      spdlog::error("Animator controller {}: malformed JSON", file.string());
+      return nullptr;
+    }
+    auto d = ParseAnimatorController(doc, file.string());
+    if (d) d->path = p;
+    return d;
+  });
+});
+}  // namespace
+
 std::shared_ptr<AnimatorControllerData> LoadAnimatorController(Resources& resources, const std::string& path) {
-  if (resources.ResolveFor<AnimatorControllerData>(path).empty())
-    resources.RegisterLoader<AnimatorControllerData>({".json"}, [](const std::string& p, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<AnimatorControllerData> {
-      Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-      if (doc.is_discarded()) {
-        spdlog::error("Animator controller {}: malformed JSON", file.string());
-        return nullptr;
-      }
-      auto d = ParseAnimatorController(doc, file.string());
-      if (d) d->path = p;
-      return d;
-    });
   return resources.Load<AnimatorControllerData>(path);
 }
 

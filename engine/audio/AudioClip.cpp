@@ -60,6 +60,10 @@ bool ReadClipLength(const std::vector<char>& bytes, bool ogg, double& seconds) {
   return ogg ? OggLength(d, bytes.size(), seconds) : WavLength(d, bytes.size(), seconds);
 }
 
+namespace {
+const bool kAudioClipLoader = Resources::AddStandardLoaders([](Resources& r) { RegisterAudioClipLoader(r); });
+}  // namespace
+
 void RegisterAudioClipLoader(Resources& resources) {
   resources.RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::string& path, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<AudioClip> {
     auto c = std::make_shared<AudioClip>();
@@ -77,9 +81,7 @@ void RegisterAudioClipLoader(Resources& resources) {
 
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path) {
   if (!World::HasCurrent()) return nullptr;
-  auto& res = World::Current().resources();
-  RegisterAudioClipLoader(res);
-  return res.Load<AudioClip>(path);
+  return World::Current().resources().Load<AudioClip>(path);
 }
 
 }  // namespace Tavoro

@@ -15,10 +15,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/AppHooks.h"
-#include "engine/ui/UiInput.h"
 
 namespace Tavoro {
 namespace {
@@ -94,6 +94,11 @@ bool PrepareRun(const AppOptions& o, RunPlan& plan, std::string& error) {
     return false;
   }
   if (!o.script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.script, ec)) {
+      error = "--script: " + o.script + " is a folder, not a script file";
+      return false;
+    }
     std::ifstream in(o.script);
     if (!in) {
       error = "--script: cannot read " + o.script;
@@ -156,7 +161,6 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   if (!platform.Init(pc)) return kExitFailure;
 
   auto world = std::make_unique<World>(assets);
-  RegisterAudioClipLoader(world->resources());
   if (o.hasSeed) {
     world->Seed(o.seed);
     std::srand(o.seed);
@@ -184,60 +188,23 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
 
   int exitCode = kExitOk;
   std::vector<double> frameMs;  // wall time of each frame's update and draw
-  size_t next = 0;
-  double waitUntil = -1;
-  long framesUntil = -1;
-  bool quit = false;
+  ScriptRunner script(plan.script);
+  bool scriptDone = o.script.empty();
   const auto frameBudget = std::chrono::microseconds(16667);
   auto frameStart = std::chrono::steady_clock::now();
   for (;;) {
     if (!platform.PumpEvents(*world)) break;
-    // Script commands run between frames until one of them waits.
-    while (!quit && next < plan.script.size()) {
-      auto& t = world->time();
-      if (waitUntil >= 0 && t.unscaledTime < waitUntil - 1e-9) break;
-      if (framesUntil >= 0 && t.frameCount < framesUntil) break;
-      waitUntil = -1;
-      framesUntil = -1;
-      const ScriptCommand& c = plan.script[next++];
-      switch (c.kind) {
-        case ScriptCommand::Kind::Wait: waitUntil = t.unscaledTime + c.seconds; break;
-        case ScriptCommand::Kind::Frames: framesUntil = t.frameCount + c.frames; break;
-        case ScriptCommand::Kind::Tap: {
-          GameObject* node = world->FindByPath(c.text);
-          if (!node || !node->activeInHierarchy()) {
-            const char* why = node ? "is inactive" : "does not exist";
-            spdlog::error("Script line {}: tap {}: the node {}", c.line, c.text, why);
-            std::fprintf(stderr, "tavoro: script line %d: tap %s: the node %s\n", c.line, c.text.c_str(), why);
-            exitCode = kExitTapMissing;
-            quit = true;
-            break;
-          }
-          if (!UiInput::Tap(*world, UiInput::CanvasCenterOf(node))) spdlog::warn("Script line {}: tap {} reached no button", c.line, c.text);
-          break;
-        }
-        case ScriptCommand::Kind::TapXY:
-          if (!UiInput::Tap(*world, c.point)) spdlog::warn("Script line {}: tap at ({}, {}) reached no button", c.line, c.point.x, c.point.y);
-          break;
-        case ScriptCommand::Kind::Drag:
-          UiInput::Drag(*world, c.point, c.to, c.seconds);
-          waitUntil = t.unscaledTime + c.seconds;
-          break;
-        case ScriptCommand::Kind::Wheel: UiInput::Wheel(*world, UiInput::LastPointer(), {0, c.notches}); break;
-        case ScriptCommand::Kind::Key: UiInput::Key(c.text); break;
-        case ScriptCommand::Kind::Type:
-          for (size_t i = 0; i < c.text.size();) {
-            const unsigned char ch = static_cast<unsigned char>(c.text[i]);
-            const size_t n = ch >= 0xF0 ? 4 : ch >= 0xE0 ? 3 : ch >= 0xC0 ? 2 : 1;
-            UiInput::TextInput(c.text.substr(i, n));
-            i += n;
-          }
-          break;
-        case ScriptCommand::Kind::Screenshot: platform.Screenshot(*world, c.text); break;
-        case ScriptCommand::Kind::Quit: quit = true; break;
+    if (!scriptDone) {
+      const auto outcome = script.RunDue(*world, platform);
+      if (outcome == ScriptRunner::Outcome::Failed) {
+        exitCode = script.exitCode();
+        break;
       }
+      if (outcome == ScriptRunner::Outcome::Quit) break;
+      scriptDone = outcome == ScriptRunner::Outcome::Done;
+      // A headless run with a script but no limit ends with its script, its last wait included.
+      if (scriptDone && o.headless && o.frames < 0 && o.seconds < 0) break;
     }
-    if (quit) break;
     const auto& t = world->time();
     if (o.frames >= 0 && t.frameCount >= o.frames) break;
     if (o.seconds >= 0 && t.unscaledTime >= o.seconds - 1e-9) break;
@@ -246,8 +213,6 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
       exitCode = kExitFailure;
       break;
     }
-    // A headless run with a script but no limit ends with its script.
-    if (o.headless && !plan.script.empty() && next >= plan.script.size() && waitUntil < 0 && framesUntil < 0 && o.frames < 0 && o.seconds < 0) break;
 
     const auto stepStart = std::chrono::steady_clock::now();
     world->Step(clock->NextFrameSeconds());

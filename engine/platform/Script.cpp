@@ -1,5 +1,7 @@
 #include "engine/platform/Script.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -20,6 +22,10 @@ bool Number(const std::string& s, double& v) {
   v = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && std::isfinite(v);
 }
+
+// A script that waits longer than this is a typo, not a test: it would only look like a hang.
+constexpr double kMaxWaitSeconds = 3600;
+constexpr long kMaxFrames = 216000;  // an hour at 60 frames a second
 
 }  // namespace
 
@@ -43,11 +49,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     };
     double v = 0;
     if (word == "wait") {
-      if (!Number(rest, v) || v < 0) return fail("wait needs a number of seconds");
+      if (!Number(rest, v) || v < 0 || v > kMaxWaitSeconds) return fail("wait needs a number of seconds from 0 to 3600");
       c.kind = ScriptCommand::Kind::Wait;
       c.seconds = v;
     } else if (word == "frames") {
-      if (!Number(rest, v) || v < 0 || v != std::floor(v)) return fail("frames needs a whole number");
+      if (!Number(rest, v) || v < 0 || v > kMaxFrames || v != std::floor(v)) return fail("frames needs a whole number from 0 to 216000");
       c.kind = ScriptCommand::Kind::Frames;
       c.frames = static_cast<long>(v);
     } else if (word == "tap") {
@@ -69,7 +75,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       double n[5];
       for (int i = 0; i < 5; ++i)
         if (!Number(a[i], n[i])) return fail("drag needs X1 Y1 X2 Y2 (canvas units) and seconds");
-      if (!extra.empty() || n[4] < 0) return fail("drag needs X1 Y1 X2 Y2 (canvas units) and seconds");
+      if (!extra.empty() || n[4] < 0 || n[4] > kMaxWaitSeconds) return fail("drag needs X1 Y1 X2 Y2 (canvas units) and seconds");
       c.kind = ScriptCommand::Kind::Drag;
       c.point = {static_cast<float>(n[0]), static_cast<float>(n[1])};
       c.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
@@ -80,8 +86,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.notches = static_cast<float>(v);
     } else if (word == "key") {
       if (rest.empty()) return fail("key needs a key name");
+      // The names a real keyboard sends, so a script presses exactly what a player can.
+      const SDL_Keycode code = SDL_GetKeyFromName(rest.c_str());
+      if (code == SDLK_UNKNOWN) return fail("unknown key name \"" + rest + "\" (names such as A, Space, Escape, Backspace, Left, PageDown, F11)");
       c.kind = ScriptCommand::Kind::Key;
-      c.text = rest;
+      c.text = SDL_GetKeyName(code);
     } else if (word == "type") {
       if (rest.empty()) return fail("type needs text");
       c.kind = ScriptCommand::Kind::Type;

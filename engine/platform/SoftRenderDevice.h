@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/RenderDevice.h"
-#include "engine/platform/WorkerPool.h"
+#include "engine/core/WorkerPool.h"
 
 namespace Tavoro {
 

@@ -12,7 +12,7 @@
 
 #include "engine/platform/Cores.h"
 #include "engine/platform/SvgStrips.h"
-#include "engine/platform/WorkerPool.h"
+#include "engine/core/WorkerPool.h"
 
 namespace Tavoro {
 

@@ -47,6 +47,17 @@ Resources::Resources() {
     return t;
   });
   RegisterLoader<Prefab>({".json", ".prefab"}, ParsePrefab);
+  for (const auto& install : StandardLoaders()) install(*this);
+}
+
+std::vector<std::function<void(Resources&)>>& Resources::StandardLoaders() {
+  static std::vector<std::function<void(Resources&)>> installers;
+  return installers;
+}
+
+bool Resources::AddStandardLoaders(std::function<void(Resources&)> install) {
+  StandardLoaders().push_back(std::move(install));
+  return true;
 }
 
 std::filesystem::path Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {

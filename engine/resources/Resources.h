@@ -39,6 +39,10 @@ class Resources {
 
   Resources();
 
+  // Adds loaders that every Resources made from now on has from the start, so that no load path
+  // has to teach its loader first. Meant for static registration beside the loaded type.
+  static bool AddStandardLoaders(std::function<void(Resources&)> install);
+
   void SetRoot(const std::filesystem::path& root) { root_ = root; }
   const std::filesystem::path& root() const { return root_; }
   // Lets async loads hand their result back on the main thread.
@@ -90,6 +94,7 @@ class Resources {
   Priority backgroundPriority() const { return priority_; }
 
  private:
+  static std::vector<std::function<void(Resources&)>>& StandardLoaders();
   struct LoaderEntry {
     std::vector<std::string> extensions;
     std::function<std::shared_ptr<void>(const std::string&, const std::filesystem::path&, const Bytes&)> load;

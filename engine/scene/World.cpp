@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Sprite.h"
+#include <thread>
 
 namespace Tavoro {
 namespace {
@@ -15,12 +15,14 @@ const char* kPersistentSceneName = "DontDestroyOnLoad";
 
 Resources& CurrentResources() { return World::Current().resources(); }
 
-World::World(std::filesystem::path assetsRoot) : tweens_(std::make_unique<TweenManager>()) {
+World::World(std::filesystem::path assetsRoot)
+    : workers_(std::make_unique<WorkerPool>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u), true)),
+      tweens_(std::make_unique<TweenManager>()) {
+  scheduler_.SetWorkers(workers_.get());
   previous_ = g_current;
   g_current = this;
   resources_.SetRoot(std::move(assetsRoot));
   resources_.SetScheduler(&scheduler_);
-  RegisterSpriteLoader(resources_);
   scenes_.push_back(std::make_unique<Scene>(kPersistentSceneName));
   persistent_ = scenes_.back().get();
   persistent_->loaded_ = true;

@@ -37,7 +37,10 @@ class World {
   std::function<void()> afterFrame;
 
   TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The one pool of background threads of this world: decoding, loading, counting, requests.
+  WorkerPool& workers() { return *workers_; }
   TweenManager& tweens() { return *tweens_; }
   Resources& resources() { return resources_; }
   std::mt19937& random() { return random_; }
@@ -129,6 +132,8 @@ class World {
   void CollectUpdatable(GameObject* obj, std::vector<Component*>& out);
 
   TimeState time_;
+  // Made before the scheduler and gone after it: the scheduler waits for its jobs when it goes.
+  std::unique_ptr<WorkerPool> workers_;
   Scheduler scheduler_;
   std::unique_ptr<TweenManager> tweens_;
   Resources resources_;

@@ -480,6 +480,10 @@ std::shared_ptr<SkeletonData> ParseSkeletonData(const Json& doc, const std::stri
   return data;
 }
 
+namespace {
+const bool kSkeletonLoader = Resources::AddStandardLoaders([](Resources& r) { RegisterSkeletonLoader(r); });
+}  // namespace
+
 void RegisterSkeletonLoader(Resources& resources) {
   resources.RegisterLoader<SkeletonData>({".json"}, [&resources](const std::string& path, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<SkeletonData> {
     Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -494,7 +498,6 @@ void RegisterSkeletonLoader(Resources& resources) {
 }
 
 std::shared_ptr<SkeletonData> LoadSkeletonData(Resources& resources, const std::string& path) {
-  if (resources.ResolveFor<SkeletonData>(path).empty()) RegisterSkeletonLoader(resources);
   return resources.Load<SkeletonData>(path);
 }
 

@@ -32,6 +32,12 @@ Scheduler::Scheduler() = default;
 // Worker tasks are short; letting one outlive the world would let it run during teardown.
 Scheduler::~Scheduler() { queue_->WaitIdle(); }
 
+WorkerPool& Scheduler::Workers() {
+  if (workers_) return *workers_;
+  if (!ownWorkers_) ownWorkers_ = std::make_unique<WorkerPool>(2, true);
+  return *ownWorkers_;
+}
+
 Lifetime Scheduler::Forever() {
   static std::shared_ptr<const int> forever = std::make_shared<const int>(0);
   return forever;

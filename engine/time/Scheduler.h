@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/WorkerPool.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
@@ -58,12 +59,16 @@ class Scheduler {
 
   // Runs `work` on a worker thread, then `done(result)` on the main thread during a later frame
   // (only while the owner lives).
+  // The work must own what it reads (copies or shared pointers): only `done` may touch objects
+  // of the game, and it runs only while the owner lives.
   template <class Work, class Done>
   void RunOnWorker(Work work, Done done, Lifetime owner) {
     using R = std::invoke_result_t<Work>;
     auto queue = queue_;
     queue->WorkerStarted();
-    std::thread([queue, work = std::move(work), done = std::move(done), owner]() mutable {
+    // std::function needs a copyable job; the shared holder keeps move-only captures working.
+    auto job = std::make_shared<std::function<void()>>();
+    *job = [queue, work = std::move(work), done = std::move(done), owner]() mutable {
       if constexpr (std::is_void_v<R>) {
         work();
         queue->Post([done = std::move(done), owner]() mutable {
@@ -76,8 +81,11 @@ class Scheduler {
         });
       }
       queue->WorkerFinished();
-    }).detach();
+    };
+    Workers().Submit([job] { (*job)(); });
   }
+  // The threads of RunOnWorker: the world's pool once set, else a small pool of this scheduler's own.
+  void SetWorkers(WorkerPool* pool) { workers_ = pool; }
   // Queues `fn` for the main thread; callable from any thread.
   void Post(Fn fn) { queue_->Post(std::move(fn)); }
   // Number of worker results waiting for the main thread (for tests).
@@ -128,7 +136,11 @@ class Scheduler {
 
   std::vector<std::unique_ptr<Task>> tasks_;
   std::vector<std::unique_ptr<Task>> incoming_;
+  WorkerPool& Workers();
+
   std::shared_ptr<MainQueue> queue_ = std::make_shared<MainQueue>();
+  WorkerPool* workers_ = nullptr;
+  std::unique_ptr<WorkerPool> ownWorkers_;
   const TimeState* now_ = nullptr;
   TimeState last_;
 };

@@ -68,6 +68,10 @@ bool ReadPictureSize(const std::vector<char>& bytes, bool svg, int& width, int& 
   return width > 0 && height > 0;
 }
 
+namespace {
+const bool kSpriteLoader = Resources::AddStandardLoaders([](Resources& r) { RegisterSpriteLoader(r); });
+}  // namespace
+
 void RegisterSpriteLoader(Resources& resources) {
   resources.RegisterLoader<Sprite>({".svg", ".png"}, [](const std::string& path, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<Sprite> {
     auto s = std::make_shared<Sprite>();

@@ -4,7 +4,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
-#include "gameplay/GameplayUI.h"
 #include "services/ads/AdmobManager.h"
 
 namespace Tavoro {
@@ -47,10 +46,6 @@ void AdsManager::Awake() {
   }
   _instance = this;
   World::Current().DontDestroyOnLoad(gameObject());
-  // The gameplay screen's own video offer asks through this hook.
-  GameplayUI::RewardedVideo() = [](std::function<void(bool)> cb) {
-    if (auto* ads = AdsManager::singleton()) ads->ShowRewardedVideo(std::move(cb));
-  };
 }
 
 void AdsManager::Start() {

@@ -75,10 +75,7 @@ class DataHarness {
   IPreferenceStore& store() { return GameData::Instance().Store(); }
   // Steps frames until the profile's background loads and worker steps have reported back.
   void Settle() {
-    for (int i = 0; i < 200000 && GameData::Instance().BackgroundWorkPending(); ++i) {
-      harness.Frames(1);
-      std::this_thread::yield();
-    }
+    EXPECT_TRUE(harness.SettleUntil([] { return !GameData::Instance().BackgroundWorkPending(); }));
     harness.Frames(1);
   }
 

@@ -124,9 +124,10 @@ class BoardTest : public ::testing::Test {
   std::vector<AnimUIMessage> ui;
   Subscription uiSub;
 
-  void Start(int level, Tuts tuts = Tuts::AllDone, std::function<void(GameData&)> profile = nullptr) {
+  void Start(int level, Tuts tuts = Tuts::AllDone, std::function<void(GameData&)> profile = nullptr, uint32_t seed = 12345) {
     ui.clear();
     h = std::make_unique<::Tavoro::Test::Harness>(TestAssets::Root());
+    h->world().Seed(seed);
     GameData::ResetForTests();
     auto& gd = GameData::Instance();
     gd.CurrentLevelPlay().SetValue(level);

@@ -74,19 +74,25 @@ TEST_F(BoardBuild, TheLetterLessonKeepsTheStoredOrderEvenWhenTheScreenShuffles) 
 }
 
 TEST_F(BoardBuild, AfterTheLessonTheBoardIsShuffledByTheSeededGenerator) {
-  bool reordered = false;
-  for (int seed = 1; seed <= 6 && !reordered; ++seed) {
-    Start(4);
+  auto orderFor = [&](uint32_t seed) {
+    Start(4, Tuts::AllDone, nullptr, seed);
     std::vector<std::string> order;
     for (auto* t : gm->pickLetterBoxs) order.push_back(t->Letter());
-    reordered = order != TestLevels()[3].letters;
+    return order;
+  };
+  auto expected = TestLevels()[3].letters;
+  std::sort(expected.begin(), expected.end());
+  std::set<std::vector<std::string>> orders;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    const auto order = orderFor(seed);
+    EXPECT_EQ(orderFor(seed), order) << "seed " << seed << " gives the same board every time";
     auto sorted = order;
-    auto expected = TestLevels()[3].letters;
     std::sort(sorted.begin(), sorted.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, expected) << "seed " << seed << ": the same tiles, only moved";
+    orders.insert(order);
   }
-  EXPECT_TRUE(reordered);
+  EXPECT_GT(orders.size(), 1u) << "other seeds give other boards";
+  EXPECT_NE(orders.count(TestLevels()[3].letters), orders.size()) << "the boards are shuffled";
 }
 
 TEST_F(BoardBuild, BothStoryTemplatesArePlacedUnderTheCamera) {

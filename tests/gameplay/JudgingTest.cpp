@@ -225,10 +225,9 @@ TEST_F(KeyWord, AStoryOnItsOwnScreenWaitsForTheCover) {
   Solve("sun");
   auto* overlay = ScreenTransition::Registered();
   ASSERT_NE(overlay, nullptr);
-  if (!overlay->IsCovered()) {
-    EXPECT_EQ(stories.count(), 0u) << "the story waits for the cover";
-    overlay->CompleteEnd();
-  }
+  ASSERT_FALSE(overlay->IsCovered()) << "the cover takes its time to come in";
+  EXPECT_EQ(stories.count(), 0u) << "the story waits for the cover";
+  overlay->CompleteEnd();
   h->Frames(3);
   ASSERT_EQ(stories.count(), 1u);
   EXPECT_EQ(stories.got[0].nameAnim, "AnimMiniStory1_Home-wave");

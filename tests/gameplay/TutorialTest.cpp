@@ -62,12 +62,14 @@ TEST_F(Lessons, LevelTwoTeachesTheBombAndThenTheHint) {
   auto& tut = GameData::Instance().Tutorials();
   ASSERT_TRUE(tut.tutorialUseBomb.playingTut());
   EXPECT_EQ(text.got.back().content, "Use Bomb To Remove Some Letter");
-  if (gm->gameplayUI && gm->gameplayUI->btnBomb) {
-    EXPECT_NEAR(hand.got.back().pos.x, gm->gameplayUI->btnBomb->transform().position().x, 1e-3);
-    EXPECT_TRUE(gm->gameplayUI->btnBomb->activeSelf());
-    if (gm->gameplayUI->btnAds) EXPECT_FALSE(gm->gameplayUI->btnAds->activeSelf());
-    if (gm->gameplayUI->btnSpin) EXPECT_FALSE(gm->gameplayUI->btnSpin->activeSelf());
-  }
+  ASSERT_NE(gm->gameplayUI, nullptr);
+  ASSERT_NE(gm->gameplayUI->btnBomb, nullptr);
+  ASSERT_NE(gm->gameplayUI->btnAds, nullptr);
+  ASSERT_NE(gm->gameplayUI->btnSpin, nullptr);
+  EXPECT_NEAR(hand.got.back().pos.x, gm->gameplayUI->btnBomb->transform().position().x, 1e-3);
+  EXPECT_TRUE(gm->gameplayUI->btnBomb->activeSelf());
+  EXPECT_FALSE(gm->gameplayUI->btnAds->activeSelf()) << "the lesson hides the other offers";
+  EXPECT_FALSE(gm->gameplayUI->btnSpin->activeSelf());
   for (auto* t : gm->pickLetterBoxs) EXPECT_TRUE(t->tutorial);
 
   MessageBus::Default().Publish(BombMessage{});

@@ -134,6 +134,33 @@ TEST(ScreenTransitionSingleton, IsMadeFromItsTemplateUnderTheOverlayCanvas) {
   EXPECT_EQ(ScreenTransition::Singleton(), made);
 }
 
+TEST(ScreenTransitionLook, TheCoverFadesWhereItStandsSoNoEdgeCrossesTheNewScreen) {
+  ::Tavoro::Test::Harness h;
+  auto canvas = GameObject::Create("CanvasMultiscreen", true);
+  canvas->AddComponent<Canvas>();
+  h.world().Attach(canvas, nullptr, &h.world().PersistentScene());
+  ScreenTransition* overlay = ScreenTransition::Singleton();
+  ASSERT_NE(overlay, nullptr);
+  GameObject* cover = h.Find("CanvasMultiscreen/SceneTransition/Cover");
+  ASSERT_NE(cover, nullptr);
+  overlay->SwitchScreen(nullptr);
+  h.Seconds(0.5);
+  const float y0 = cover->transform().rect().anchoredPosition.y;
+  auto* image = cover->GetComponent<Image>();
+  float lastAlpha = image->color.a;
+  bool faded = false;
+  for (int frame = 0; frame < 60 && cover->activeSelf(); ++frame) {
+    h.Frames(1);
+    if (!cover->activeSelf()) break;  // put away above the screen for the next switch
+    EXPECT_FLOAT_EQ(cover->transform().rect().anchoredPosition.y, y0) << "frame " << frame;
+    EXPECT_LE(image->color.a, lastAlpha + 1e-4f) << "frame " << frame;
+    lastAlpha = image->color.a;
+    faded = faded || image->color.a < 0.5f;
+  }
+  EXPECT_TRUE(faded);
+  EXPECT_FALSE(cover->activeSelf()) << "gone once uncovered";
+}
+
 struct ScreenCase {
   float w, h, size;
 };

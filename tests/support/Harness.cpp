@@ -35,7 +35,6 @@ Harness::Harness(std::filesystem::path assets) {
   Log::ClearCaptured();
   MessageBus::Default().Clear();
   world_ = std::make_unique<World>(std::move(assets));
-  RegisterAudioClipLoader(world_->resources());
 }
 
 Harness::~Harness() {
@@ -53,6 +52,14 @@ void Harness::Frames(int n) {
 void Harness::SettleWorkers() {
   world_->scheduler().WaitForWorkers();
   world_->Step(kStep);
+}
+
+bool Harness::SettleUntil(const std::function<bool()>& done, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    SettleWorkers();
+  }
+  return done();
 }
 
 void Harness::Seconds(double s) {

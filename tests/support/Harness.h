@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ class Harness {
   void Frames(int n);
   // Lets every worker task finish, then runs one frame so their results arrive.
   void SettleWorkers();
+  // Settles frame after frame (each waiting for the background jobs started so far) until `done`
+  // holds; false when it still does not after `frames` frames.
+  bool SettleUntil(const std::function<bool()>& done, int frames = 600);
   // Steps whole frames until at least `s` seconds of game time have passed.
   void Seconds(double s);
   // Taps the centre of the node at "Root/Child/Name[k]"; false when it is missing or inactive.

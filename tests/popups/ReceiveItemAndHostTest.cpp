@@ -7,7 +7,7 @@
 #include "popups/ReceiveItemPopup.h"
 #include "screens/UiManagerMultiScene.h"
 #include "services/ads/AdsManager.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 namespace Tavoro {
 namespace {
@@ -106,7 +106,7 @@ TEST(ReceiveItemPopup, AWatchedVideoDoublesTheAmountAndASkippedOneKeepsIt) {
   for (auto behaviour : {DesktopAdsBehaviour::Watched, DesktopAdsBehaviour::Skipped}) {
     AdsManager::SetDesktopBehaviour(behaviour);
     Fixture f;
-    for (int i = 0; i < 200000 && !AdsManager::singleton()->IsReadyRewardVideo(); ++i) f.h->Frames(1);
+    ASSERT_TRUE(f.h->SettleUntil([] { return AdsManager::singleton()->IsReadyRewardVideo(); }));
     const int coins0 = GameData::Instance().Coin().Value();
     MessageBus::Default().Publish(Item(ItemType::COIN, 100, true, false));
     auto* popup = UiManagerMultiScene::singleton()->receiveItemPopupNode()->GetComponent<ReceiveItemPopup>();

@@ -5,7 +5,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/UiComponents.h"
 #include "popups/WinPopup.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 namespace Tavoro {
 namespace {

@@ -31,7 +31,7 @@ struct AdsRun {
     h = std::make_unique<::Tavoro::Test::Harness>();
     ads = AdsManager::singleton();
     // The first frame makes the providers; the identifiers load on a worker, then the first video.
-    for (int i = 0; i < 200000 && EventLines().empty(); ++i) h->Frames(1);
+    EXPECT_TRUE(h->SettleUntil([] { return !EventLines().empty(); }));
     h->Frames(2);
   }
   ~AdsRun() { AdsManager::SetDesktopBehaviour(DesktopAdsBehaviour::Ready); }

@@ -6,7 +6,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "gameplay/AnswerLetterBox.h"
 #include "gameplay/SelectLetterBox.h"
-#include "tests/gameplay_hud/HudFixture.h"
+#include "tests/gameplay/HudFixture.h"
 
 namespace Tavoro::HudTest {
 namespace {
@@ -175,6 +175,28 @@ TEST_F(SlotTest, TheCaretBlinksSevenHundredOfEveryThousandMsOnTheFirstSlotOnly) 
   EXPECT_FALSE(visible());
   second->SetInsertBtn(true);
   EXPECT_TRUE(second->CaretRunning()) << "the next empty slot takes the caret";
+}
+
+TEST_F(SlotTest, TheCaretNeverStrikesThroughARevealedHintLetter) {
+  // Where the caret stands across the slot: 0 its left edge, 0.5 the centre the letter sits on.
+  auto across = [](AnswerLetterBox* slot) {
+    Vec2 box[4], caret[4];
+    slot->transform().WorldCorners(box);
+    slot->line->transform().WorldCorners(caret);
+    return ((caret[0].x + caret[2].x) / 2 - box[0].x) / (box[2].x - box[0].x);
+  };
+  auto* plain = Slot(0, "a");
+  EXPECT_NEAR(across(plain), 0.5f, 0.01f) << "an empty slot's caret stands in the middle";
+  auto* hinted = Slot(0, "s", true);
+  EXPECT_TRUE(hinted->CaretRunning());
+  EXPECT_LT(across(hinted), 0.2f) << "beside the hint letter, not through it";
+  auto* late = Slot(0, "k");
+  late->ShowHint();
+  EXPECT_LT(across(late), 0.2f) << "a hint revealed under a blinking caret moves it aside";
+  late->ShowLetter("k");
+  late->HideLetter();
+  EXPECT_TRUE(late->CaretRunning());
+  EXPECT_LT(across(late), 0.2f);
 }
 
 class TileTest : public HudFixture {

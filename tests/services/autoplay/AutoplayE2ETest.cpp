@@ -5,6 +5,7 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/RecordingAnalytics.h"
 #include "services/autoplay/AutoPlayer.h"
+#include "services/GameServices.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
@@ -12,9 +13,8 @@ namespace {
 
 // The player plays through real levels: key words, some extra and wrong words, the win popup's Next.
 TEST(Autoplay, PlaysLevelsThroughTheWinPopup) {
-  GameData::ResetForTests();
   auto analytics = std::make_shared<RecordingAnalytics>();
-  Analytics::Set(analytics);
+  InstallGameServices({.analytics = analytics});
   {
     ::Tavoro::Test::Harness h;
     const int first = GameData::Instance().CurrentLevelPlay().Value();
@@ -27,8 +27,7 @@ TEST(Autoplay, PlaysLevelsThroughTheWinPopup) {
     for (int level = first; level < first + 3; ++level)
       EXPECT_EQ(analytics->Count("p_win_btt_next_level_" + std::to_string(level)), 1u) << level;
   }
-  Analytics::Set(nullptr);
-  GameData::ResetForTests();
+  InstallGameServices({});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // that every reported write is in the file.
 
 #include "engine/storage/SqlitePreferenceStore.h"
-#include "tests/storage/StorageTestSupport.h"
+#include "tests/engine/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include "engine/scene/NodeTweens.h"
 #include "tests/support/Harness.h"
 
@@ -116,6 +120,32 @@ TEST(Scheduler, WorkerResultsComeBackOnTheMainThread) {
   EXPECT_EQ(result, 42);
   EXPECT_NE(workerId, main);
   EXPECT_EQ(doneId, main);
+}
+
+TEST(Scheduler, WorkerJobsShareTheWorldsPoolAndEndWithTheWorld) {
+  std::set<std::thread::id> threads;
+  std::mutex mutex;
+  int delivered = 0;
+  {
+    ::Tavoro::Test::Harness h;
+    GameObject* a = MakeNode(h, "A");
+    for (int i = 0; i < 64; ++i)
+      h.world().scheduler().RunOnWorker(
+          [&] {
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+          },
+          [&] { ++delivered; }, a->lifetime());
+    h.SettleWorkers();
+    EXPECT_EQ(delivered, 64);
+    EXPECT_LE(threads.size(), h.world().workers().size()) << "no thread of its own per job";
+    // Queued work outlives its owner without reporting to it.
+    auto gone = GameObject::Create("Gone", true);
+    h.world().scheduler().RunOnWorker([] { return 1; }, [&](int) { ++delivered; }, gone->lifetime());
+    gone.reset();
+    h.SettleWorkers();
+  }
+  EXPECT_EQ(delivered, 64) << "the dead owner heard nothing";
 }
 
 TEST(NodeTweens, LoopsKillsAndDeathWithTheTarget) {

@@ -10,11 +10,13 @@
 namespace Tavoro {
 
 // A fixed set of threads running submitted jobs in order; the caller waits for all of them when
-// it needs their results within the same frame (picture decoding, painting bands).
+// it needs their results within the same frame (picture decoding, painting bands), or hands
+// results back through the scheduler (the world's background work). With `lazy`, the threads
+// start with the first job, so a world that never needs them costs none.
 class WorkerPool {
  public:
-  explicit WorkerPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
+  explicit WorkerPool(unsigned threads, bool lazy = false) : count_(threads == 0 ? 1 : threads) {
+    if (!lazy) Start();
   }
   ~WorkerPool() {
     {
@@ -27,11 +29,12 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  size_t size() const { return threads_.size(); }
+  size_t size() const { return count_; }
 
   void Submit(std::function<void()> job) {
     {
       std::lock_guard lock(mutex_);
+      if (threads_.empty()) Start();
       jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -44,6 +47,9 @@ class WorkerPool {
   }
 
  private:
+  void Start() {
+    for (unsigned i = 0; i < count_; ++i) threads_.emplace_back([this] { Loop(); });
+  }
   void Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -59,6 +65,7 @@ class WorkerPool {
     }
   }
 
+  unsigned count_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;

@@ -7,7 +7,7 @@
 #include "popups/PausePopup.h"
 #include "screens/ScreenTransition.h"
 #include "screens/UiManagerMultiScene.h"
-#include "tests/popups_win/PopupsTestSupport.h"
+#include "tests/popups/PopupsTestSupport.h"
 
 namespace Tavoro {
 namespace {
@@ -37,6 +37,9 @@ TEST(ExtraWordPopup, SevenOfFiveClaimsTwentyFiveAndLeavesTwoOfTen) {
   MessageBus::Default().Publish(ShowExtraWordMessage{&none});
   EXPECT_TRUE(popup->gameObject()->activeSelf());
   EXPECT_EQ(ShownRows(popup), 0) << "no word found yet in this level";
+  ASSERT_NE(popup->emptyList, nullptr);
+  EXPECT_TRUE(popup->emptyList->gameObject()->activeInHierarchy()) << "an empty list says so in words";
+  EXPECT_NE(popup->emptyList->text.find("No extra word"), std::string::npos);
   EXPECT_EQ(popup->countExtra->text, "7/5");
   EXPECT_EQ(popup->coin->text, "25");
   EXPECT_FLOAT_EQ(popup->ring->fillAmount, 1.0f);
@@ -62,9 +65,17 @@ TEST(ExtraWordPopup, SevenOfFiveClaimsTwentyFiveAndLeavesTwoOfTen) {
   const std::vector<std::string> two{"tea", "eat"}, three{"tea", "eat", "ate"};
   MessageBus::Default().Publish(ShowExtraWordMessage{&two});
   EXPECT_EQ(ShownRows(popup), 2);
+  EXPECT_FALSE(popup->emptyList->gameObject()->activeSelf());
   MessageBus::Default().Publish(ShowExtraWordMessage{&three});
   EXPECT_EQ(ShownRows(popup), 3);
   EXPECT_EQ(popup->extraWords[2]->text, "ate");
+  // The next level's shorter list leaves none of these behind.
+  const std::vector<std::string> one{"sea"};
+  MessageBus::Default().Publish(ShowExtraWordMessage{&one});
+  EXPECT_EQ(ShownRows(popup), 1);
+  MessageBus::Default().Publish(ShowExtraWordMessage{&none});
+  EXPECT_EQ(ShownRows(popup), 0);
+  EXPECT_TRUE(popup->emptyList->gameObject()->activeSelf());
 }
 
 TEST(PausePopup, TogglesWriteTheSettingsAndTheIconsFollow) {

@@ -13,7 +13,7 @@
 #include "gameplay/HandleWrongManyTime.h"
 #include "popups/EffectAnimButtons.h"
 #include "screens/ScreenTransition.h"
-#include "tests/gameplay_hud/HudFixture.h"
+#include "tests/gameplay/HudFixture.h"
 
 namespace Tavoro {
 

@@ -4,7 +4,7 @@
 
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
-#include "tests/storage/StorageTestSupport.h"
+#include "tests/engine/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "messages/Messages.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/RecordingAnalytics.h"
+#include "services/GameServices.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro::HudTest {
@@ -21,9 +22,8 @@ namespace Tavoro::HudTest {
 class HudFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameData::ResetForTests();
     analytics = std::make_shared<RecordingAnalytics>();
-    Analytics::Set(analytics);
+    InstallGameServices({.analytics = analytics});
     h = std::make_unique<::Tavoro::Test::Harness>();
     auto node = GameObject::Create("Canvas", true);
     node->AddComponent<Canvas>();
@@ -35,8 +35,7 @@ class HudFixture : public ::testing::Test {
   void TearDown() override {
     subs.clear();
     h.reset();
-    Analytics::Set(nullptr);
-    GameData::ResetForTests();
+    InstallGameServices({});
   }
 
   GameObject* Make(const std::string& prefab) {

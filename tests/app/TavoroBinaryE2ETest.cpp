@@ -26,7 +26,8 @@ struct Result {
 };
 
 Result RunTavoro(const std::string& args) {
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Binary().string() + "' " + args + " 2>&1";
+  // A run that hangs is killed and fails with 124 instead of stalling the suite.
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() + "' " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -59,7 +60,8 @@ std::vector<uint32_t> Pixels(const std::filesystem::path& file, int& w, int& h) 
 class TavoroBinary : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "tavoro is not built at " << Binary();
+    // The tests are built with the game, so a missing executable is a broken build, not a skip.
+    ASSERT_TRUE(std::filesystem::exists(Binary())) << "tavoro is not built at " << Binary();
   }
   void Script(const std::string& text) { std::ofstream(data.path() / "script.txt") << text; }
   std::string ScriptArg() const { return "--script '" + (data.path() / "script.txt").string() + "' "; }
@@ -114,26 +116,68 @@ TEST_F(TavoroBinary, TappingAMissingOrInactiveNodeExitsWithThree) {
   }
 }
 
-TEST_F(TavoroBinary, BadOptionsAndScriptsStopBeforeAnythingRuns) {
+TEST_F(TavoroBinary, BadOptionsAndScriptsStopBeforeAnythingRunsWithTwo) {
+  // Each mistake exits 2 and names the option and its range in plain numbers.
   const std::pair<std::string, std::string> cases[] = {
       {"--no-such-option", "no-such-option"},
-      {"--window big", "--window"},
+      {"--window big", "--window wants WIDTHxHEIGHT in pixels (64..8192)"},
       {"--date 2026-02-30", "--date"},
-      {"--frames -3", "frames"},
+      {"--frames -3", "--frames: wants a whole number of frames from 0 to 5184000"},
+      {"--frames abc", "--frames: wants a whole number of frames from 0 to 5184000"},
+      {"--seconds -1", "--seconds: wants a number of seconds from 0 to 86400"},
+      {"--seconds", "--seconds"},
+      {"--seed 4294967296", "--seed: wants a whole number from 0 to 4294967295"},
+      {"--seed -1", "--seed: wants a whole number from 0 to 4294967295"},
+      {"--autoplay 0", "--autoplay: wants a whole number of levels from 1 to 100000"},
+      {"--ads maybe", "--ads: wants ready, notready, watched, skipped or fail"},
+      {"--script '" + data.path().string() + "'", "is a folder"},
   };
   for (auto& [args, mention] : cases) {
     const Result r = RunTavoro(Common(data) + args);
-    EXPECT_NE(r.code, 0) << args;
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
     EXPECT_NE(r.output.find(mention), std::string::npos) << args << "\n" << r.output;
+    EXPECT_EQ(r.output.find("e+308"), std::string::npos) << args;
   }
-  Script("frames 1\nfly away\n");
-  const Result r = RunTavoro(Common(data) + "--scene PlatformTest " + ScriptArg());
-  EXPECT_EQ(r.code, 2) << r.output;
-  EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+  const std::pair<std::string, std::string> scripts[] = {
+      {"frames 1\nfly away\n", "line 2"},
+      {"wait 3601\n", "from 0 to 3600"},
+      {"frames 216001\n", "from 0 to 216000"},
+      {"key Nope\n", "unknown key name \"Nope\""},
+  };
+  for (auto& [text, mention] : scripts) {
+    Script(text);
+    const Result r = RunTavoro(Common(data) + "--scene PlatformTest " + ScriptArg());
+    EXPECT_EQ(r.code, 2) << text << r.output;
+    EXPECT_NE(r.output.find(mention), std::string::npos) << text << r.output;
+  }
   EXPECT_FALSE(std::filesystem::exists(data.path() / "tavoro.log")) << "nothing ran, not even the log";
   const Result missing = RunTavoro(Common(data) + "--scene NoSuchScene --frames 1");
   EXPECT_NE(missing.code, 0);
   EXPECT_NE(missing.output.find("NoSuchScene"), std::string::npos) << missing.output;
+}
+
+TEST_F(TavoroBinary, AHeadlessScriptRunEndsWithItsScript) {
+  // Each of these once ran for ever; the run's timeout turns a hang into a failure here.
+  const std::pair<std::string, long> cases[] = {
+      {"", 0}, {"# nothing but a comment\n\n", 0}, {"wait 0.5\n", 30}, {"frames 12\n", 12}, {"key Escape\nframes 3\n", 3},
+  };
+  for (auto& [text, frames] : cases) {
+    Script(text);
+    const Result r = RunTavoro(Common(data) + "--scene PlatformTest " + ScriptArg());
+    EXPECT_EQ(r.code, 0) << text << r.output;
+    EXPECT_NE(r.output.find("after " + std::to_string(frames) + " frames"), std::string::npos) << text << r.output;
+  }
+}
+
+TEST_F(TavoroBinary, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  const std::string nowhere = (data.path() / "file").string();
+  std::ofstream(nowhere) << "a file where a folder should be";
+  Script("frames 2\nscreenshot " + nowhere + "/shot.png\nquit\n");
+  const Result r = RunTavoro(Common(data) + "--scene PlatformTest " + ScriptArg());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot be written"), std::string::npos) << r.output;
+  const Result option = RunTavoro(Common(data) + "--scene PlatformTest --frames 2 --screenshot '" + nowhere + "/end.png'");
+  EXPECT_EQ(option.code, 1) << option.output;
 }
 
 }  // namespace

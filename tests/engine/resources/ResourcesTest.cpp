@@ -2,11 +2,27 @@
 
 #include <fstream>
 
+#include "data/ChapterDataJson.h"
+#include "data/SaveLoadDataFromResource.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/ui/Sprite.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
 namespace {
+
+TEST(Resources, ANewWorldReadsEveryKindOfResourceWithNoLoaderTaughtFirst) {
+  ::Tavoro::Test::Harness h;
+  auto& r = h.world().resources();
+  EXPECT_NE(r.Load<AudioClip>("Sounds/correct_key"), nullptr);
+  EXPECT_NE(r.Load<SkeletonData>("Skeletons/boy"), nullptr);
+  EXPECT_NE(r.Load<AnimatorControllerData>("Animations/SceneTransition"), nullptr);
+  EXPECT_NE(r.Load<SpinRewardData>(SaveLoadDataFromResource::kSpinRewardData), nullptr);
+  EXPECT_NE(r.Load<Sprite>("Image/ui/square"), nullptr);
+  EXPECT_TRUE(h.Errors().empty());
+}
 
 TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
   ::Tavoro::Test::TempDir dir;

@@ -11,6 +11,7 @@
 #include "messages/Messages.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/RecordingAnalytics.h"
+#include "services/GameServices.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro::PopupsTest {
@@ -21,8 +22,7 @@ struct Fixture {
   std::unique_ptr<::Tavoro::Test::Harness> h;
 
   explicit Fixture(const std::filesystem::path& assets = ::Tavoro::Test::Harness::DefaultAssets(), bool load = true) {
-    GameData::ResetForTests();
-    Analytics::Set(analytics);
+    InstallGameServices({.analytics = analytics});
     h = std::make_unique<::Tavoro::Test::Harness>(assets);
     if (load) {
       h->Load("PopupsTest");
@@ -31,8 +31,7 @@ struct Fixture {
   }
   ~Fixture() {
     h.reset();
-    Analytics::Set(nullptr);
-    GameData::ResetForTests();
+    InstallGameServices({});
   }
   World& world() { return h->world(); }
   GameObject* Find(const std::string& path) { return h->Find(path); }
