@@ -158,6 +158,7 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   pc.width = plan.width;
   pc.height = plan.height;
   pc.dataDir = dataDir;
+  pc.icon = assets / "Image" / "app" / "icon.svg";
   if (!platform.Init(pc)) return kExitFailure;
 
   auto world = std::make_unique<World>(assets);

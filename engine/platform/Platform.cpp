@@ -80,6 +80,14 @@ bool Platform::Init(const PlatformConfig& config) {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (!config.icon.empty()) {
+      if (SDL_Surface* icon = IMG_Load(config.icon.string().c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      } else {
+        spdlog::warn("Window icon {} cannot be read: {}", config.icon.string(), IMG_GetError());
+      }
+    }
     SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) {
       spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());

@@ -30,6 +30,8 @@ struct PlatformConfig {
   bool audio = true;
   // Headless painting threads (0: one per core, at most 8).
   int drawThreads = 0;
+  // The window's icon (a PNG or SVG file); empty or unreadable: the system's default icon.
+  std::filesystem::path icon;
 };
 
 // The desktop platform on SDL2: a portrait, resizable, high-DPI window (or an offscreen target),

@@ -1,0 +1,49 @@
+// The game installed as a desktop program: into a fresh prefix, then started from there with
+// nothing of the build tree or the source tree to lean on.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/Harness.h"
+
+namespace Tavoro {
+namespace {
+
+std::filesystem::path BuildDir() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path(); }
+
+int Shell(const std::string& cmd, std::string& output) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
+  ::Tavoro::Test::TempDir root;
+  const auto prefix = root.path() / "usr";
+  std::string out;
+  ASSERT_EQ(Shell("cmake --install '" + BuildDir().string() + "' --prefix '" + prefix.string() + "' --strip", out), 0) << out;
+  for (const char* file : {"bin/tavoro", "share/applications/tavoro.desktop", "share/metainfo/tavoro.metainfo.xml",
+                           "share/icons/hicolor/48x48/apps/tavoro.png", "share/icons/hicolor/512x512/apps/tavoro.png",
+                           "share/icons/hicolor/scalable/apps/tavoro.svg", "share/tavoro/assets/Scenes/Gameplay.json",
+                           "share/tavoro/assets/Lvls/Level1.json"})
+    EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+
+  // The test environment points the game at the source tree's assets; the installed game must not need it.
+  std::string run;
+  const int code = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" +
+                           (prefix / "bin/tavoro").string() + "' --headless --fixed-step --frames 10 --data-dir '" + (root.path() / "data").string() + "'",
+                       run);
+  EXPECT_EQ(code, 0) << run;
+  EXPECT_NE(run.find("assets " + (prefix / "share/tavoro/assets").string()), std::string::npos) << run;
+  EXPECT_NE(run.find("after 10 frames"), std::string::npos) << run;
+}
+
+}  // namespace
+}  // namespace Tavoro
