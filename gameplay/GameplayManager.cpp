@@ -31,6 +31,7 @@
 #include "screens/SwitchScene.h"
 #include "services/analytics/Analytics.h"
 #include "services/crash/CrashHandler.h"
+#include "story/AnimCompleteStory.h"
 
 namespace Tavoro {
 
@@ -454,12 +455,18 @@ void GameplayManager::SetAnimBg() {
   message.hasAnim = hasAnim;
   message.chapterID = chapterData ? chapterData->GetChapterIndexBy(currentLevel) : -1;
   message.nameAnim = data.nameAnimBg;
+  MessageBus::Default().Publish(message);
   // Until a story object is on screen to play the background scene, the board keeps its
   // picture background instead of a dimmed empty stage.
-  const bool storyListens = MessageBus::Default().SubscriberCount<AnimStoryMessage>() > 0;
-  MessageBus::Default().Publish(message);
-  if (hasAnim && !storyListens) spdlog::warn("No story object plays background \"{}\"; the board keeps its picture", data.nameAnimBg);
-  if (gameplayUI) gameplayUI->SetBgAAnim(hasAnim && storyListens);
+  const bool plays = hasAnim && StoryObjectPlays(true);
+  if (hasAnim && !plays) spdlog::warn("No story object plays background \"{}\"; the board keeps its picture", data.nameAnimBg);
+  if (gameplayUI) gameplayUI->SetBgAAnim(plays);
+}
+
+bool GameplayManager::StoryObjectPlays(bool background) const {
+  for (auto* story : World::Current().FindObjectsOfType<AnimCompleteStory>(true))
+    if (story->Plays(background)) return true;
+  return false;
 }
 
 void GameplayManager::ShufflePositionPickLetter() {
@@ -589,8 +596,9 @@ void GameplayManager::FinishLevel() {
       auto life = lifetime();
       transition->SwitchScreen([this, life]() -> AsyncOperationPtr {
         if (life.expired()) return nullptr;
-        PublishStory();
-        if (gameplayUI) gameplayUI->SetBgAAnim(true, false);
+        const bool plays = PublishStory();
+        // The story's stage replaces the background picture; without a story it stays.
+        if (gameplayUI) gameplayUI->SetBgAAnim(plays, !plays);
         return nullptr;
       });
       return;
@@ -598,23 +606,22 @@ void GameplayManager::FinishLevel() {
     spdlog::error("Gameplay: no screen transition; the story plays on this screen");
   }
   if (gameplayUI) gameplayUI->SetBgAAnim(true, false);
-  PublishStory();
+  if (!PublishStory() && gameplayUI) gameplayUI->SetBgAAnim(false, true);
 }
 
-void GameplayManager::PublishStory() {
+bool GameplayManager::PublishStory() {
   const auto& data = levelWordData();
-  if (MessageBus::Default().SubscriberCount<AnimStoryMessage>() == 0) {
-    // Without a story object nothing would ever call the completion back.
-    spdlog::warn("No story object plays \"{}\"; the level goes on to its win screen", data.nameAnim);
-    MessageBus::Default().Publish(WinMessage{});
-    return;
-  }
   AnimStoryMessage story;
   story.hasAnim = true;
   story.nameAnim = data.nameAnim;
   story.chapterID = chapterData ? chapterData->GetChapterIndexBy(currentLevel) : -1;
   story.cbCompleteAnim = [] { MessageBus::Default().Publish(WinMessage{}); };
   MessageBus::Default().Publish(story);
+  if (StoryObjectPlays(false)) return true;
+  // Without a story object nothing would ever call the completion back.
+  spdlog::warn("No story object plays \"{}\"; the level goes on to its win screen", data.nameAnim);
+  MessageBus::Default().Publish(WinMessage{});
+  return false;
 }
 
 void GameplayManager::OnExtraWord(const std::string& w) {

@@ -130,7 +130,10 @@ class GameplayManager : public Component {
   void OnWrongWord();
   void EmptyRow();
   void FinishLevel();
-  void PublishStory();
+  // Publishes the level's story; false (and the win screen at once) when no story object plays it.
+  bool PublishStory();
+  // Some story object is on screen playing the background scene (true) or the story (false).
+  bool StoryObjectPlays(bool background) const;
   void SetLockAll(bool locked);
   void SetBoosterButtons(bool bomb, bool others);
   bool BombTutorialCondition(bool exactlyLevel2) const;

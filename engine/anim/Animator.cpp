@@ -50,6 +50,8 @@ std::string Animator::CurrentState(int layer) const { return backend_ ? backend_
 
 float Animator::NormalizedTime(int layer) const { return backend_ ? backend_->NormalizedTime(layer) : 0.0f; }
 
+bool Animator::HasState(const std::string& state, int layer) const { return backend_ && backend_->HasState(state, layer); }
+
 bool Animator::WasTriggered(const std::string& name) const {
   for (auto& h : history_)
     if (h == "trigger:" + name) return true;

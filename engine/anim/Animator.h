@@ -26,6 +26,8 @@ class IAnimatorBackend {
   virtual std::string CurrentState(int layer) const = 0;
   // Time in the current state of a layer, in passes of its clip (1 = the clip's end).
   virtual float NormalizedTime(int layer) const { (void)layer; return 0; }
+  // Whether some layer (or the given one) has a state of that name.
+  virtual bool HasState(const std::string& state, int layer) const { (void)state; (void)layer; return true; }
 };
 
 // A state-machine animator on a node. Clip events call the handler of the same name on the node's
@@ -46,6 +48,8 @@ class Animator : public Component {
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
   std::string CurrentState(int layer = 0) const;
   float NormalizedTime(int layer = 0) const;
+  // Whether Play would find the state (layer -1: any layer); false without a controller.
+  bool HasState(const std::string& state, int layer = -1) const;
 
   // Delivers a clip event to the node's handlers; a missing handler is logged once per name.
   void RaiseEvent(const std::string& name, const std::string& argument = "", bool hasArgument = false);

@@ -358,6 +358,12 @@ std::string StateMachineBackend::CurrentState(int layer) const {
   return data_->layers[layer].states[layers_[layer].state].name;
 }
 
+bool StateMachineBackend::HasState(const std::string& state, int layer) const {
+  for (int l = 0; l < static_cast<int>(data_->layers.size()); ++l)
+    if ((layer < 0 || l == layer) && data_->layers[l].FindState(state) >= 0) return true;
+  return false;
+}
+
 float StateMachineBackend::NormalizedTime(int layer) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
   const LayerState& ls = layers_[layer];

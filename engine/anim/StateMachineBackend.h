@@ -31,6 +31,7 @@ class StateMachineBackend : public IAnimatorBackend {
   void Update(float dt) override;
   std::string CurrentState(int layer) const override;
   float NormalizedTime(int layer) const override;
+  bool HasState(const std::string& state, int layer) const override;
 
   const AnimatorControllerData& data() const { return *data_; }
 

@@ -1,3 +1,4 @@
+#include "story/AnimCompleteStory.h"
 #include "tests/gameplay/BoardFixture.h"
 
 namespace Tavoro::GameplayTest {
@@ -237,10 +238,24 @@ TEST_F(KeyWord, AStoryOnItsOwnScreenWaitsForTheCover) {
 TEST_F(KeyWord, AStoryWithNobodyToPlayItStillReachesTheWinScreen) {
   Start(7);
   Ready();
-  if (MessageBus::Default().SubscriberCount<AnimStoryMessage>() > 0) GTEST_SKIP() << "the story templates play stories now";
+  // The shipped templates would play it; without their objects nothing would call the win back.
+  for (auto* story : h->world().FindObjectsOfType<AnimCompleteStory>(true)) GameObject::Destroy(story->gameObject());
+  h->Frames(1);
   Solve("dog");
   EXPECT_TRUE(h->Logged("No story object plays"));
   EXPECT_EQ(wins->count(), 1u);
+}
+
+TEST_F(KeyWord, AStoryThatPlaysReachesTheWinScreenOnceItEnds) {
+  Start(7);
+  Ready();
+  Solve("dog");
+  EXPECT_FALSE(h->Logged("No story object plays"));
+  EXPECT_EQ(wins->count(), 0u) << "the story plays first";
+  h->Seconds(12);
+  EXPECT_EQ(wins->count(), 1u);
+  h->Seconds(12);
+  EXPECT_EQ(wins->count(), 1u) << "the story's rest loop does not end it again";
 }
 
 }  // namespace

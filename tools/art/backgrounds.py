@@ -373,3 +373,317 @@ def build():
     d = Doc(W, H)
     loading(d)
     save("Image/background/loading", d, "boot / loading screen with the logo (loading bar goes at y about 1500)")
+    build_story_places()
+    build_scenery()
+
+
+# --- places of the story plan ----------------------------------------------------
+
+def bunting(y, x0=0, x1=W, sag=60, n=9):
+    items = [path("M%d %d Q%d %d %d %d" % (x0, y, (x0 + x1) / 2, y + sag * 2, x1, y), None, P("#8A6A4A"), 4)]
+    cols = [RED, GOLD, BLUE, GREEN, VIOLET, ORANGE]
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = x0 + (x1 - x0) * t
+        yy = y + sag * 4 * t * (1 - t)
+        items.append(poly([(x - 30, yy), (x + 30, yy), (x, yy + 60)], P(cols[i % len(cols)]), O(cols[i % len(cols)]), 3))
+    return items
+
+
+def paving(d, y, c="#D8CCBC"):
+    items = [rect(0, y, W, H - y, d.lin([(0, P(c)), (1, P(shade(c, 0.9)))]))]
+    for j, yy in enumerate(range(y + 30, H, 90)):
+        items.append(line(0, yy, W, yy, O(c), 3, 0.45))
+        off = 60 if j % 2 else 0
+        for x in range(off, W, 120):
+            items.append(line(x, yy, x, yy + 90, O(c), 3, 0.45))
+    return items
+
+
+def tree(x, y, s=1.0, leaf="#5AAE4E"):
+    return g([rect(-18, 0, 36, 200, P("#8A6A4A"), O("#8A6A4A"), 4), circ(0, -40, 120, P(leaf), O(leaf), 4),
+              circ(-70, 10, 80, P(leaf), O(leaf), 4), circ(70, 0, 86, P(leaf), O(leaf), 4)],
+             "translate(%d %d) scale(%s)" % (x, y, fmt(s)))
+
+
+def cafe(d):
+    d.add(wall(d, "#F4D8B0", "#F8E4C8", 1280), rect(0, 980, W, 300, P("#B07A50")), rect(0, 970, W, 24, P("#8A5A3A")))
+    for x in range(40, W, 110):
+        d.add(rr(x, 1010, 80, 240, 10, P(shade("#B07A50", 1.08)), O("#B07A50"), 3))
+    d.add(floor_boards(d, 1280, "#C89868"))
+    d.add(window(d, 560, 240, 440, 440, outside="city"))
+    # awning over the window
+    for i in range(6):
+        d.add(path("M%d 180 H%d V250 Q%d 290 %d 250 Z" % (520 + i * 87, 607 + i * 87, 563 + i * 87, 520 + i * 87), P("#3DA9F5" if i % 2 == 0 else "#FFFFFF"), O("#3DA9F5"), 3))
+    # menu board
+    d.add(box(80, 250, 380, 300, "#4A5A4A", 14), rr(96, 266, 348, 268, 8, None, P("#C8965A"), 10))
+    for i, w in enumerate((220, 180, 240, 160)):
+        d.add(rr(130, 300 + i * 56, w, 18, 9, P("#FFFFFF"), op=0.7), circ(400, 309 + i * 56, 12, P(GOLD)))
+    # counter with coffee machine, cups and cakes
+    d.add(box(0, 880, 520, 420, "#E8A070", 10), rect(0, 866, 540, 30, P("#F4C8A0")))
+    d.add(box(60, 700, 190, 170, "#A8B0C0", 20), rr(90, 730, 130, 60, 10, P("#5A5A6A")), rect(140, 790, 30, 50, P("#5A5A6A")),
+          box(120, 830, 70, 40, "#FFFFFF", 10))
+    d.add(box(300, 790, 160, 80, "#FFFFFF", 30), path("M310 790 Q380 700 450 790 Z", P("#FFE8F0"), O("#FFE8F0"), 4), circ(380, 730, 14, P(RED)))
+    # hanging lamps
+    for x in (300, 780):
+        d.add(line(x, 0, x, 120, P("#5A4A3A"), 4), path("M%d 120 H%d L%d 190 H%d Z" % (x - 40, x + 40, x + 70, x - 70), P("#FFC83D"), O("#FFC83D"), 4),
+              ell(x, 196, 40, 10, P("#FFF0A8"), op=0.8))
+    # a little table with two chairs
+    d.add(box(700, 1180, 34, 200, "#8A6A4A", 10), ell(717, 1180, 150, 30, P("#FFFFFF"), O("#FFFFFF"), 4),
+          box(640, 1130, 60, 50, "#FFFFFF", 14), box(770, 1140, 50, 40, "#F4C8A0", 14))
+    for x, side in ((520, 1), (914, -1)):
+        d.add(box(x - (0 if side > 0 else 30), 1000, 30, 230, "#8A5A3A", 12),
+              box(x - (0 if side > 0 else 110), 1200, 140, 30, "#C8784A", 10),
+              rect(x + (10 if side > 0 else -20), 1230, 16, 120, P("#8A5A3A")), rect(x + (110 if side > 0 else -120), 1230, 16, 120, P("#8A5A3A")))
+    d.add(plant(1000, 1230, 0.7))
+
+
+def market(d):
+    d.add(sky(d, 0, 1100), stars(), cloud(200, 220, 1.0), cloud(860, 340, 0.8))
+    d.add(street_row(d, 1100))
+    d.add(paving(d, 1100, "#E0D4C0"))
+    d.add(bunting(180, 0, W, 50, 10))
+    stalls = [(40, "#F25555", ["#F25555", "#FF8A3D", "#FFC83D"]), (400, "#57C84D", ["#57C84D", "#8ED07A", "#F25555"]), (760, "#3DA9F5", ["#FFC83D", "#8E6CFF", "#FF8A3D"])]
+    for x, c, fruit in stalls:
+        w = 300
+        d.add(rect(x + 10, 560, 18, 640, P("#8A6A4A")), rect(x + w - 28, 560, 18, 640, P("#8A6A4A")))
+        for i in range(5):
+            d.add(path("M%d 470 H%d V560 Q%d 610 %d 560 Z" % (x + i * 60, x + i * 60 + 60, x + i * 60 + 30, x + i * 60), P(c if i % 2 == 0 else "#FFFFFF"), O(c), 3))
+        d.add(box(x - 10, 420, w + 20, 60, c, 14))
+        d.add(box(x, 900, w, 300, "#C8965A", 10), line(x, 1000, x + w, 1000, O("#C8965A"), 4), line(x, 1100, x + w, 1100, O("#C8965A"), 4))
+        for k, fc in enumerate(fruit):
+            bx = x + 20 + k * 92
+            d.add(box(bx, 820, 80, 90, "#B07A50", 8))
+            for j in range(3):
+                d.add(circ(bx + 16 + j * 24, 820 - (j % 2) * 8, 16, P(fc), O(fc), 3))
+    d.add(tree(980, 1010, 0.6), box(470, 1260, 140, 90, "#B07A50", 10))
+    for j in range(4):
+        d.add(circ(500 + j * 26, 1250, 16, P(ORANGE), O(ORANGE), 3))
+
+
+def street_row(d, base):
+    items = []
+    cols = ["#E8A080", "#F4D08A", "#A8C8E8", "#C8B0E0", "#A8D8B0", "#F4B0A0"]
+    x = -30
+    for i, c in enumerate(cols):
+        w, h = 200, 380 + (i * 97) % 200
+        items.append(box(x, base - h, w, h + 20, c, 10))
+        for r in range(base - h + 50, base - 60, 110):
+            items.append(rr(x + 40, r, 50, 66, 8, P("#E8F4FA"), O("#E8F4FA"), 3))
+            items.append(rr(x + 110, r, 50, 66, 8, P("#E8F4FA"), O("#E8F4FA"), 3))
+        x += w - 10
+    return items
+
+
+def beach(d):
+    sky_top = 1000
+    d.add(sky(d, 0, sky_top), stars(), cloud(260, 240, 1.1), cloud(820, 400, 0.8))
+    if not MOOD["tone"]:
+        d.add(circ(840, 260, 90, P("#FFE98A", 0.05)), circ(840, 260, 140, P("#FFF6C8", 0.05), op=0.35))
+    d.add(rect(0, 880, W, 340, d.lin([(0, P("#4AB8E8")), (1, P("#7AD0F0"))])))
+    for y in (930, 1000, 1080, 1160):
+        for x in range(-40, W, 180):
+            d.add(path("M%d %d Q%d %d %d %d" % (x, y, x + 45, y - 18, x + 90, y), None, P("#FFFFFF"), 6, 0.6))
+    d.add(path("M0 1200 Q300 1160 540 1190 Q800 1220 1080 1180 V1920 H0 Z", P("#F4DCA0")),
+          path("M0 1200 Q300 1160 540 1190 Q800 1220 1080 1180", None, P("#FFFFFF"), 14, 0.8))
+    for x, y in [(120, 1500), (400, 1700), (760, 1560), (940, 1800), (260, 1840)]:
+        d.add(ell(x, y, 16, 8, P("#D8BC80")))
+    # palm tree
+    d.add(path("M140 1320 Q110 1000 190 760", None, P("#B07A50"), 40), path("M140 1320 Q110 1000 190 760", None, O("#B07A50"), 4))
+    for a in (-70, -30, 10, 50, 100, 150):
+        d.add(ell(190, 760, 160, 34, P("#57A84D"), O("#57A84D"), 4, extra='transform="rotate(%d 190 760) translate(120 0)"' % a))
+    d.add(circ(176, 790, 20, P("#8A5A3A")), circ(206, 796, 20, P("#8A5A3A")))
+    # umbrella and towel
+    d.add(line(800, 1000, 770, 1390, P("#8A6A4A"), 14))
+    d.add(path("M580 1100 Q800 860 1020 1100 Z", P(RED), O(RED), 5))
+    for x0, x1 in ((653, 727), (800, 800)):
+        if x0 == x1:
+            d.add(path("M800 930 Q830 1010 854 1100 H746 Q770 1010 800 930 Z", P("#FFFFFF"), O(RED), 4))
+        else:
+            d.add(path("M700 960 Q672 1030 664 1100 H600 Q640 1000 700 960 Z", P("#FFFFFF"), O(RED), 4),
+                  path("M900 960 Q928 1030 936 1100 H1000 Q960 1000 900 960 Z", P("#FFFFFF"), O(RED), 4))
+    d.add(circ(800, 924, 12, P(GOLD), O(GOLD), 3))
+    d.add(rr(560, 1400, 360, 140, 20, P("#8E6CFF"), O("#8E6CFF"), 4), path("M600 1400 V1540 M680 1400 V1540 M760 1400 V1540 M840 1400 V1540", None, P("#FFFFFF"), 10, 0.5))
+    # bucket and sandcastle
+    d.add(path("M300 1320 H420 V1260 H390 V1230 H360 V1260 H330 V1230 H300 Z", P("#E8C880"), O("#E8C880"), 4),
+          path("M450 1330 L470 1250 H540 L560 1330 Z", P(BLUE), O(BLUE), 4), path("M470 1250 Q505 1200 540 1250", None, O(BLUE), 5))
+
+
+def station(d):
+    d.add(sky(d, 0, 900), stars(), cloud(300, 200, 0.9), cloud(900, 300, 0.7))
+    d.add(street_row(d, 900))
+    # roof
+    d.add(path("M-20 380 L540 200 L1100 380 V440 H-20 Z", P("#8A9AB8"), O("#8A9AB8"), 5), rect(-20, 420, W + 40, 30, P("#6A7A98")))
+    for x in (90, 530, 970):
+        d.add(rect(x - 18, 440, 36, 900, P("#6A7A98")), rect(x - 30, 1320, 60, 30, P("#5A6A88")))
+    # clock
+    d.add(line(540, 450, 540, 520, P("#5A6A88"), 8), circ(540, 590, 76, P("#FFFFFF"), O("#5A6A88"), 10),
+          line(540, 590, 540, 540, P(BROWN), 8), line(540, 590, 578, 606, P(BROWN), 8))
+    # train
+    d.add(box(-40, 760, 1160, 340, "#F25555", 40), rect(-40, 1040, 1160, 40, P("#C84A4A")))
+    for x in range(20, W, 200):
+        d.add(rr(x, 810, 150, 130, 16, P("#BFE4F4"), O("#F25555"), 5))
+    d.add(rect(-40, 960, 1160, 24, P("#FFFFFF"), op=0.7))
+    d.add(rect(0, 1100, W, 60, P("#5A5A6A")))
+    for x in range(0, W, 60):
+        d.add(rect(x, 1110, 30, 40, P("#8A6A4A")))
+    # platform
+    d.add(rect(0, 1160, W, H - 1160, d.lin([(0, P("#D8D0C8")), (1, P("#C0B8B0"))])), rect(0, 1160, W, 30, P(GOLD)))
+    for x in range(0, W, 60):
+        d.add(rect(x, 1160, 30, 30, P("#3A3A48"), op=0.4))
+    # bench and sign
+    d.add(box(700, 1330, 300, 30, "#3DA9F5", 10), box(700, 1270, 300, 30, "#3DA9F5", 10), rect(730, 1360, 16, 80, P("#5A5A6A")), rect(960, 1360, 16, 80, P("#5A5A6A")))
+    d.add(box(180, 540, 260, 90, "#3A5A9A", 14), rr(210, 570, 140, 22, 11, P("#FFFFFF"), op=0.8), poly([(370, 560), (410, 585), (370, 610)], P("#FFFFFF")))
+    d.add(box(80, 1300, 120, 120, "#B07A50", 14), rect(80, 1350, 120, 14, P("#8A5A3A")))
+
+
+def studio(d):
+    d.add(wall(d, "#E8E0F4", None, 1280), floor_boards(d, 1280, "#D8B088"))
+    # big windows
+    for x in (60, 400, 740):
+        d.add(window(d, x, 180, 280, 420))
+    # mirror with a dance bar
+    d.add(box(60, 700, 520, 440, "#E8F4FA", 12), path("M120 760 L260 720 M140 860 L400 760", None, P("#FFFFFF"), 14, 0.7),
+          rect(40, 980, 560, 18, P("#B07A50")), rect(80, 996, 14, 120, P("#8A6A4A")), rect(540, 996, 14, 120, P("#8A6A4A")))
+    # easel with a picture
+    d.add(path("M760 1300 L840 760 L920 1300 M840 760 V1240", None, P("#B07A50"), 16),
+          box(720, 800, 240, 220, "#FFFFFF", 8), circ(800, 880, 40, P(GOLD)), path("M740 1000 L820 920 L880 970 L940 900 V1000 Z", P("#8ED07A")),
+          rect(720, 1020, 240, 20, P("#8A6A4A")))
+    # guitar on a stand
+    d.add(path("M1010 1300 L990 1240 M1010 1300 L1040 1240", None, P("#5A5A6A"), 8),
+          ell(1010, 1180, 56, 70, P("#E8A050"), O("#E8A050"), 4), ell(1010, 1090, 42, 50, P("#E8A050"), O("#E8A050"), 4),
+          circ(1010, 1150, 16, P("#5A3A2A")), rect(1000, 880, 20, 200, P("#8A5A3A")), rr(990, 860, 40, 40, 8, P("#5A3A2A")))
+    # shelf with paint pots
+    d.add(box(640, 640, 360, 24, "#C8965A", 6))
+    for i, c in enumerate([RED, GOLD, BLUE, GREEN, VIOLET]):
+        d.add(rr(660 + i * 68, 584, 54, 56, 10, P(c), O(c), 3))
+
+
+def garden(d):
+    d.add(sky(d, 0, 1000), stars(), cloud(240, 260, 1.0), cloud(860, 180, 0.8))
+    d.add(rect(0, 900, W, 140, P("#8ED07A")))
+    # fence
+    for x in range(-20, W, 90):
+        d.add(path("M%d 1080 V860 L%d 830 L%d 860 V1080 Z" % (x, x + 35, x + 70), P("#F4E4C8"), O("#F4E4C8"), 4))
+    d.add(rect(0, 900, W, 24, P("#E8D4B0")), rect(0, 1010, W, 24, P("#E8D4B0")))
+    # shed
+    d.add(box(760, 640, 280, 440, "#B07A50", 10), poly([(730, 660), (900, 520), (1070, 660)], P("#C84A4A"), O("#C84A4A"), 5),
+          box(840, 820, 120, 260, "#8A5A3A", 8), circ(940, 950, 10, P(GOLD)))
+    d.add(rect(0, 1060, W, H - 1060, P("#7AC46A")))
+    # vegetable beds
+    for y in (1180, 1420):
+        d.add(box(80, y, 560, 140, "#9A6A40", 20))
+        for x in range(120, 620, 90):
+            d.add(ell(x, y + 10, 30, 44, P("#57A84D"), O("#57A84D"), 3), ell(x + 24, y + 4, 24, 38, P("#6ABC5A"), O("#57A84D"), 3))
+    for x in (130, 310, 490):
+        d.add(circ(x, 1440, 22, P(ORANGE), O(ORANGE), 3), circ(x + 60, 1440, 22, P(RED), O(RED), 3))
+    # sunflowers
+    for x, y in [(720, 1140), (820, 1100), (920, 1160)]:
+        d.add(line(x, y, x, y + 260, P("#57A84D"), 12), ell(x - 30, y + 140, 30, 14, P("#57A84D")))
+        for a in range(0, 360, 30):
+            d.add(ell(x, y - 46, 14, 30, P(GOLD), O(GOLD), 3, extra='transform="rotate(%d %d %d)"' % (a, x, y)))
+        d.add(circ(x, y, 30, P("#8A5A3A")))
+    # watering can
+    d.add(box(760, 1460, 150, 110, "#3DA9F5", 20), path("M910 1480 L990 1430", None, P("#3DA9F5"), 18), path("M780 1460 Q835 1390 890 1460", None, O("#3DA9F5"), 10))
+    for x, y, c in [(120, 1700, "#F28AA0"), (300, 1780, GOLD), (980, 1700, "#8E6CFF"), (620, 1800, RED)]:
+        d.add([circ(x + dx, y + dy, 14, P(c)) for dx, dy in [(0, -18), (18, 0), (0, 18), (-18, 0)]], circ(x, y, 10, P("#FFF4D6")))
+
+
+def square(d):
+    d.add(sky(d, 0, 1000), stars(), cloud(200, 200, 0.9), cloud(760, 300, 1.0))
+    d.add(street_row(d, 1000))
+    # town hall with a clock tower
+    d.add(box(340, 420, 400, 600, "#F4E4C8", 10), poly([(320, 440), (540, 300), (760, 440)], P("#C84A4A"), O("#C84A4A"), 5),
+          box(470, 180, 140, 180, "#F4E4C8", 10), poly([(450, 190), (540, 90), (630, 190)], P("#C84A4A"), O("#C84A4A"), 5),
+          circ(540, 270, 50, P("#FFFFFF"), O("#8A8A98"), 6), line(540, 270, 540, 236, P(BROWN), 6), line(540, 270, 566, 280, P(BROWN), 6))
+    for x in (380, 500, 620):
+        d.add(rr(x, 520, 80, 140, 30, P("#BFE4F4"), O("#F4E4C8"), 4))
+    d.add(rr(490, 840, 100, 180, 40, P("#8A6A4A"), O("#8A6A4A"), 4))
+    d.add(paving(d, 1000, "#E0D0C0"))
+    d.add(bunting(140, 0, 480, 60, 6), bunting(140, 600, W, 60, 6))
+    # fountain
+    d.add(ell(540, 1240, 300, 70, P("#A8B0C0"), O("#A8B0C0"), 5), ell(540, 1226, 260, 50, P("#8ED0F4")),
+          rect(520, 1080, 40, 150, P("#A8B0C0")), ell(540, 1080, 90, 24, P("#A8B0C0"), O("#A8B0C0"), 4),
+          path("M540 1070 Q500 1000 460 1110 M540 1070 Q580 1000 620 1110 M540 1070 V990", None, P("#BFE4F4"), 10, 0.9))
+    for x in (120, 960):
+        d.add(rect(x, 760, 18, 470, P("#4A5A6A")), ell(x + 9, 760, 34, 22, P("#FFF0A8"), O("#4A5A6A"), 4))
+    d.add(tree(230, 1040, 0.6), tree(860, 1040, 0.65))
+    d.add(box(60, 1380, 260, 26, "#C8965A", 8), box(60, 1330, 260, 26, "#C8965A", 8), rect(80, 1406, 18, 70, P("#5A5A6A")), rect(280, 1406, 18, 70, P("#5A5A6A")))
+
+
+def shelter(d):
+    d.add(wall(d, "#CDE8D0", "#DDF0DE", 1300), floor_boards(d, 1300, "#C8D0C0"))
+    for x, y, a in [(120, 200, -20), (300, 150, 10), (820, 160, -10), (980, 240, 20), (560, 120, 0)]:
+        d.add(g([ell(0, 20, 34, 28, P("#8AB890")), circ(-30, -20, 12, P("#8AB890")), circ(-10, -36, 12, P("#8AB890")),
+                 circ(12, -36, 12, P("#8AB890")), circ(32, -20, 12, P("#8AB890"))], "translate(%d %d) rotate(%d)" % (x, y, a)))
+    # kennels with open doors
+    for i, (x, c) in enumerate([(40, "#F4C87A"), (380, "#9CC8F4"), (720, "#F4A8B8")]):
+        d.add(box(x, 560, 320, 560, c, 16), poly([(x - 16, 580), (x + 160, 430), (x + 336, 580)], P(shade(c, 0.85)), O(c), 5),
+              rr(x + 70, 760, 180, 360, 90, P("#5A4A3A"), O(c), 5), rr(x + 100, 500, 120, 40, 12, P("#FFFFFF"), O(c), 3))
+        d.add(circ(x + 160, 520, 10, P(c)))
+    # food bowls, a bone, a dog bed, a scratch post
+    d.add(ell(240, 1440, 90, 30, P(RED), O(RED), 4), ell(240, 1430, 70, 16, P("#8A5A3A")),
+          ell(440, 1460, 80, 28, P(BLUE), O(BLUE), 4), ell(440, 1450, 60, 14, P("#8ED0F4")))
+    d.add(ell(820, 1500, 220, 80, P("#B06ACB"), O("#B06ACB"), 5), ell(820, 1480, 160, 50, P("#E0B8F0")))
+    d.add(g([rr(-60, -12, 120, 24, 12, P("#FFF4D6"), O("#FFF4D6"), 3), circ(-60, -14, 16, P("#FFF4D6")), circ(-60, 14, 16, P("#FFF4D6")),
+             circ(60, -14, 16, P("#FFF4D6")), circ(60, 14, 16, P("#FFF4D6"))], "translate(600 1380) rotate(-15)"))
+    d.add(box(980, 1000, 60, 320, "#E8C880", 10), box(940, 960, 140, 40, "#B07A50", 10))
+
+
+STORY_PLACES = {
+    "cafe": (cafe, "a cafe"),
+    "market": (market, "an outdoor market"),
+    "beach": (beach, "a beach"),
+    "station": (station, "a train station"),
+    "studio": (studio, "an art, music and dance studio"),
+    "garden": (garden, "a back garden"),
+    "square": (square, "a town square with a fountain"),
+    "shelter": (shelter, "an animal shelter"),
+}
+
+
+def build_story_places():
+    for name, (fn, what) in STORY_PLACES.items():
+        MOOD["tone"], MOOD["f"] = None, 0
+        d = Doc(W, H)
+        fn(d)
+        save("Image/background/" + name, d, "story place: %s (day)" % what)
+
+
+# --- ambient pieces that move over the places (story_scenery skeleton) ------------
+
+def _scenery():
+    parts = {}
+
+    def part(name, w, h, pivot, items, what):
+        parts[name] = (w, h, pivot, items, what)
+
+    c = P("#FFFFFF", 0.1)
+    part("cloud", 300, 150, (150, 75), [ell(150, 86, 110, 48, c), ell(70, 96, 64, 38, c), ell(232, 98, 62, 36, c), ell(150, 56, 66, 46, c)], "a drifting cloud")
+    o = P("#4A4A5A")
+    part("bird_up", 100, 60, (50, 40), [path("M8 20 Q30 6 50 36 Q70 6 92 20", None, o, 7)], "a gull, wings up")
+    part("bird_down", 100, 60, (50, 40), [path("M8 44 Q30 30 50 36 Q70 30 92 44", None, o, 7)], "a gull, wings down")
+    wc = P("#FF9AC8", 0.15)
+    part("butterfly_a", 90, 70, (45, 35), [ell(26, 26, 22, 18, wc, O("#FF9AC8"), 3), ell(64, 26, 22, 18, wc, O("#FF9AC8"), 3),
+                                           ell(30, 50, 14, 12, wc, O("#FF9AC8"), 3), ell(60, 50, 14, 12, wc, O("#FF9AC8"), 3), rr(42, 18, 6, 40, 3, o)], "a butterfly, wings open")
+    part("butterfly_b", 90, 70, (45, 35), [ell(36, 28, 10, 20, wc, O("#FF9AC8"), 3), ell(54, 28, 10, 20, wc, O("#FF9AC8"), 3), rr(42, 18, 6, 40, 3, o)], "a butterfly, wings closed")
+    part("steam", 100, 180, (50, 176), [path("M34 170 Q10 130 34 96 Q58 62 34 24", None, P("#FFFFFF", 0.05), 12, 0.7),
+                                         path("M70 170 Q46 134 70 100 Q94 66 70 36", None, P("#FFFFFF", 0.05), 10, 0.5)], "steam rising from a cup")
+    part("sparkle", 80, 80, (40, 40), [rounded_star(40, 40, 36, 8, n=4, fill=P("#FFF6C8", 0.05)), circ(40, 40, 8, "#FFFFFF")], "a twinkle of light")
+    part("balloon", 90, 220, (45, 216), [path("M45 120 Q36 170 50 216", None, O("#F25555"), 3), ell(45, 62, 40, 54, P("#F25555", 0.15), O("#F25555"), 4),
+                                          poly([(38, 118), (52, 118), (45, 128)], P("#F25555", 0.15)), ell(32, 44, 10, 16, "#FFFFFF", op=0.5)], "a balloon on a string")
+    part("wave", 260, 60, (130, 30), [path("M10 40 Q50 10 90 36 Q130 60 170 30 Q210 6 250 36", None, P("#FFFFFF", 0.05), 10, 0.8)], "a line of foam on the sea")
+    part("bubble", 200, 160, (100, 156), [circ(60, 100, 14, P("#BFE4F4", 0.05), op=0.9), circ(100, 60, 18, P("#BFE4F4", 0.05), op=0.9),
+                                           circ(146, 96, 12, P("#BFE4F4", 0.05), op=0.9), circ(120, 130, 9, "#FFFFFF", op=0.8)], "fountain droplets")
+    return parts
+
+
+SCENERY_PARTS = {k: (w, h, pivot) for k, (w, h, pivot, _, _) in _scenery().items()}
+
+
+def build_scenery():
+    MOOD["tone"], MOOD["f"] = None, 0
+    for name, (w, h, pivot, items, what) in _scenery().items():
+        d = Doc(w, h)
+        d.add(items)
+        save("Image/background/scenery/" + name, d, "scenery: %s; pivot (%d, %d)" % (what, pivot[0], pivot[1]))

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -230,16 +231,57 @@ std::vector<std::string> SplitDash(const std::string& name) {
   return parts;
 }
 
-// Every "name" of a template's object tree.
-void CollectNames(const JsonFields::Json& j, std::vector<std::string>& out) {
-  if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "name" && it.value().is_string()) out.push_back(it.value().get<std::string>());
-      CollectNames(it.value(), out);
+// An object of a story template: its name, and for a story object the states of its animator
+// controller and the skins of its skeleton.
+struct StoryObject {
+  std::string name, controller, skeleton;
+  bool isStory = false;
+  std::set<std::string> states, skins;
+};
+
+std::optional<JsonFields::Json> ReadJsonResource(const std::filesystem::path& assets, const std::string& path) {
+  auto text = ReadText(assets / (path + ".json"));
+  if (!text) return std::nullopt;
+  auto j = JsonFields::Json::parse(*text, nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+void CollectObjects(const std::filesystem::path& assets, const std::string& where, const JsonFields::Json& node,
+                    std::vector<StoryObject>& out, std::vector<std::string>& problems) {
+  if (!node.is_object()) return;
+  StoryObject o;
+  o.name = node.value("name", std::string());
+  if (node.contains("components") && node["components"].is_array())
+    for (const auto& c : node["components"]) {
+      if (!c.is_object()) continue;
+      const std::string type = c.value("type", std::string());
+      if (type == "AnimCompleteStory") o.isStory = true;
+      if (type == "Animator") o.controller = c.value("controller", std::string());
+      if (type == "SkeletonAnimation") o.skeleton = c.value("skeletonData", std::string());
     }
-  } else if (j.is_array()) {
-    for (const auto& v : j) CollectNames(v, out);
+  if (o.isStory) {
+    if (auto ctrl = o.controller.empty() ? std::nullopt : ReadJsonResource(assets, o.controller)) {
+      auto addStates = [&](const JsonFields::Json& layer) {
+        if (layer.contains("states") && layer["states"].is_object())
+          for (auto it = layer["states"].begin(); it != layer["states"].end(); ++it) o.states.insert(it.key());
+      };
+      addStates(*ctrl);
+      if (ctrl->contains("layers") && (*ctrl)["layers"].is_array())
+        for (const auto& layer : (*ctrl)["layers"]) addStates(layer);
+    } else {
+      problems.push_back(where + " object " + o.name + " has no readable animator controller \"" + o.controller + "\"");
+    }
+    if (auto skel = o.skeleton.empty() ? std::nullopt : ReadJsonResource(assets, o.skeleton)) {
+      if (skel->contains("skins") && (*skel)["skins"].is_object())
+        for (auto it = (*skel)["skins"].begin(); it != (*skel)["skins"].end(); ++it) o.skins.insert(it.key());
+    } else {
+      problems.push_back(where + " object " + o.name + " has no readable skeleton \"" + o.skeleton + "\"");
+    }
   }
+  if (!o.name.empty()) out.push_back(std::move(o));
+  if (node.contains("children") && node["children"].is_array())
+    for (const auto& child : node["children"]) CollectObjects(assets, where, child, out, problems);
 }
 
 // True when a picture of that resource path exists, whatever its file type.
@@ -279,6 +321,8 @@ std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, co
 
   // Object key -> template it lives in, for every name the table plays.
   std::map<std::string, std::string> objectsUsed;
+  // Object key -> the (state, skin) pairs played on it ("" without a skin).
+  std::map<std::string, std::set<std::pair<std::string, std::string>>> played;
   auto checkAnim = [&](int level, const std::string& field, const std::string& name) {
     if (name.empty()) return;
     const std::string where = "lvl" + std::to_string(level) + " " + field + " \"" + name + "\" ";
@@ -289,7 +333,7 @@ std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, co
       if (parts.size() != 2 || !Has(places, place) || parts[1] != bgState)
         out.push_back(where + "is not " + prefix + "<place>-" + bgState + " with a listed place");
       else
-        objectsUsed[parts[0]] = bgTemplate;
+        objectsUsed[parts[0]] = bgTemplate, played[parts[0]].insert({parts[1], ""});
       return;
     }
     auto it = std::find_if(cast.begin(), cast.end(), [&](const Cast& c) { return c.object == parts[0]; });
@@ -305,6 +349,7 @@ std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, co
     if (!Has(it->states, parts[1])) out.push_back(where + "plays a state " + it->object + " does not have");
     if (skinned && !Has(it->skins, parts[2])) out.push_back(where + "wears a skin " + it->object + " does not have");
     objectsUsed[parts[0]] = it->templateName;
+    played[parts[0]].insert({parts[1], skinned ? parts[2] : ""});
   };
 
   std::set<std::string> names;
@@ -346,23 +391,34 @@ std::vector<std::string> CheckStoryNames(const std::filesystem::path& assets, co
 
   // Templates that exist must hold an object for every name played from them (an object
   // plays a name when its own name contains the name's object part).
-  std::map<std::string, std::vector<std::string>> templateNames;
+  std::map<std::string, std::vector<StoryObject>> templateObjects;
   for (const auto& [object, tmpl] : objectsUsed) {
     const auto file = assets / "Prefabs" / (tmpl + ".json");
     if (!std::filesystem::exists(file)) continue;
-    auto found = templateNames.find(tmpl);
-    if (found == templateNames.end()) {
-      std::vector<std::string> list;
+    auto found = templateObjects.find(tmpl);
+    if (found == templateObjects.end()) {
+      std::vector<StoryObject> list;
       if (auto text = ReadText(file)) {
         auto j = JsonFields::Json::parse(*text, nullptr, false);
         if (j.is_discarded()) out.push_back("Prefabs/" + tmpl + ".json is not JSON");
-        else CollectNames(j, list);
+        else CollectObjects(assets, "Prefabs/" + tmpl, j, list, out);
       }
-      found = templateNames.emplace(tmpl, std::move(list)).first;
+      found = templateObjects.emplace(tmpl, std::move(list)).first;
     }
-    const auto& list = found->second;
-    if (std::none_of(list.begin(), list.end(), [&](const std::string& n) { return n.find(object) != std::string::npos; }))
-      out.push_back("Prefabs/" + tmpl + " has no object named " + object);
+    bool named = false;
+    for (const auto& o : found->second) {
+      if (o.name.find(object) == std::string::npos) continue;
+      named = true;
+      // Every object that the key selects plays the name, so each must have its state and skin.
+      for (const auto& [state, skin] : played[object]) {
+        if (!o.isStory) continue;
+        if (!o.states.count(state))
+          out.push_back("Prefabs/" + tmpl + " object " + o.name + " has no state " + state + " in " + o.controller);
+        if (!skin.empty() && !o.skins.count(skin))
+          out.push_back("Prefabs/" + tmpl + " object " + o.name + " has no skin " + skin + " in " + o.skeleton);
+      }
+    }
+    if (!named) out.push_back("Prefabs/" + tmpl + " has no object named " + object);
   }
   return out;
 }

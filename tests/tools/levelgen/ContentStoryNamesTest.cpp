@@ -107,4 +107,30 @@ TEST(ContentStoryNames, ExistingTemplatesAndPictureFoldersMustHoldTheNames) {
     std::filesystem::remove_all(assets);
 }
 
+TEST(ContentStoryNames, AStoryObjectMustHaveTheStateAndSkinItIsAskedFor) {
+    const auto vocabulary = Tavoro::JsonFields::Json::parse(kVocabulary);
+    const auto assets = EmptyAssets();
+    for (const char* dir : {"Prefabs", "Animations", "Skeletons"}) std::filesystem::create_directories(assets / dir);
+    auto storyObject = [](const std::string& name, const std::string& controller, const std::string& skeleton) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "SkeletonAnimation", "skeletonData": ")" + skeleton +
+               R"("}, {"type": "Animator", "controller": ")" + controller + R"("}, {"type": "AnimCompleteStory"}]})";
+    };
+    // Two objects carry the Hero's key; the second lacks the state and the skin the table asks for.
+    std::ofstream(assets / "Prefabs" / "AnimMiniStoryWithSkin.json")
+        << R"({"name": "Root", "children": [)" << storyObject("AnimMiniStoryWithSkin_Hero", "Animations/Hero", "Skeletons/hero") << ", "
+        << storyObject("AnimMiniStoryWithSkin_Hero_Old", "Animations/Old", "Skeletons/old") << "]}";
+    std::ofstream(assets / "Animations" / "Hero.json") << R"({"layers": [{"states": {"Idle": {}, "wave": {}}}]})";
+    std::ofstream(assets / "Animations" / "Old.json") << R"({"states": {"Idle": {}}})";
+    std::ofstream(assets / "Skeletons" / "hero.json") << R"({"skins": {"default": {}, "casual": {}}})";
+    std::ofstream(assets / "Skeletons" / "old.json") << R"({"skins": {"default": {}}})";
+    std::ofstream(assets / "Prefabs" / "AnimMiniStory0.json")
+        << R"({"name": "Root", "children": [)" << storyObject("AnimMiniStory0_Pet", "Animations/Missing", "Skeletons/hero") << "]}";
+    const auto lines = CheckStoryNames(assets, Table(), vocabulary);
+    EXPECT_FALSE(Mentions(lines, "object AnimMiniStoryWithSkin_Hero has no"));
+    EXPECT_TRUE(Mentions(lines, "object AnimMiniStoryWithSkin_Hero_Old has no state wave in Animations/Old"));
+    EXPECT_TRUE(Mentions(lines, "object AnimMiniStoryWithSkin_Hero_Old has no skin casual in Skeletons/old"));
+    EXPECT_TRUE(Mentions(lines, "AnimMiniStory0_Pet has no readable animator controller \"Animations/Missing\""));
+    std::filesystem::remove_all(assets);
+}
+
 } // namespace

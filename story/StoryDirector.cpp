@@ -1,0 +1,75 @@
+#include "story/StoryDirector.h"
+
+#include <spdlog/spdlog.h>
+
+#include "data/ChapterData.h"
+#include "data/GameData.h"
+#include "engine/anim/Animator.h"
+#include "engine/reactive/MessageBus.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "messages/AnimStoryMessage.h"
+#include "messages/ShowPopupAnimMessage.h"
+#include "story/AnimCompleteStory.h"
+#include "story/StoryLines.h"
+
+namespace Tavoro {
+
+void StoryDirector::Awake() {
+  // Subscribed after the story object on the same node, so its choice is known here.
+  AddTo(MessageBus::Default().Receive<AnimStoryMessage>([this](const AnimStoryMessage& m) { OnAnimStory(m); }));
+}
+
+void StoryDirector::OnAnimStory(const AnimStoryMessage& message) {
+  story_ = GetComponent<AnimCompleteStory>();
+  line_.clear();
+  if (!message.hasAnim || !message.cbCompleteAnim || !story_ || !story_->Plays(false)) return;
+  const int level = GameData::Instance().CurrentLevelPlay().Value();
+  auto chapters = GameData::Instance().HasChapterData() ? GameData::Instance().ChapterData() : nullptr;
+  const LevelWordData* data = chapters ? chapters->GetLevelWorDataBy(level) : nullptr;
+  const MiniStory* mini = chapters ? chapters->GetMiniStoryBy(level) : nullptr;
+  if (data) DressStage(data->nameAnimBg);
+  if (story_->animator) story_->animator->SetBool(finaleParameter, data && !data->animInOneScreen);
+  auto text = World::Current().resources().Load<TextAsset>(linesPath);
+  std::string problem;
+  auto lines = text ? StoryLines::Parse(text->text, &problem) : std::nullopt;
+  if (text && !lines) spdlog::error("Story lines {}: {}", linesPath, problem);
+  if (!lines) return;
+  int index = -1;
+  if (mini)
+    for (size_t i = 0; i < mini->levelDataText.size(); ++i)
+      if (mini->levelDataText[i].level == level) index = static_cast<int>(i);
+  line_ = lines->LineFor(mini ? mini->nameStory : std::string(), index, StoryLines::BeatOf(message.nameAnim));
+}
+
+// The story object shows the picture of the place object that played the level's background
+// scene (hidden by now, its picture kept).
+void StoryDirector::DressStage(const std::string& backgroundName) {
+  const std::string key = backgroundName.substr(0, backgroundName.find('-'));
+  if (key.empty()) return;
+  for (auto* place : World::Current().FindObjectsOfType<AnimCompleteStory>(true)) {
+    if (place == story_ || place->nameBg.empty() || place->gameObject()->name().find(key) == std::string::npos) continue;
+    story_->LoadBG(place->nameBg);
+    return;
+  }
+}
+
+void StoryDirector::say(const std::string& line) {
+  if (!story_ || !story_->Plays(false)) return;
+  // The tutorial's closing line is shown (or about to be) by the story object itself.
+  if (story_->animHasTut || !story_->CompleteShowDialogAnim) return;
+  const std::string text = line_.empty() ? line : line_;
+  if (text.empty()) return;
+  ShowPopupAnimMessage dialog;
+  dialog.content = text;
+  MessageBus::Default().Publish(dialog);
+}
+
+TAVORO_COMPONENT(StoryDirector, "") {
+  t.Field("linesPath", &StoryDirector::linesPath);
+  t.Field("finaleParameter", &StoryDirector::finaleParameter);
+  t.Method("say", &StoryDirector::say);
+}
+
+}  // namespace Tavoro
