@@ -11,6 +11,10 @@
 
 #include "data/ChapterDataJson.h"
 #include "data/DataWord.h"
+#include "data/JsonFields.h"
+#include "data/GameData.h"
+#include "engine/scene/World.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace {
@@ -68,6 +72,31 @@ void BM_ParseChapterTable(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseChapterTable)->Unit(benchmark::kMillisecond);
+
+// The JSON reading alone, without building the table from it: what a faster reader could save.
+void BM_ReadChapterJsonOnly(benchmark::State& state) {
+  const std::string text = ReadAsset("ChapterDataJson.json");
+  for (auto _ : state) {
+    auto j = Tavoro::JsonFields::ParseObject(text, "bench");
+    benchmark::DoNotOptimize(j);
+  }
+}
+BENCHMARK(BM_ReadChapterJsonOnly)->Unit(benchmark::kMillisecond);
+
+// The chapter-flag step for a player far into the game: every chapter, mini story and level
+// flag of the 7,500-level table set from the highest level reached.
+void BM_ChapterFlags(benchmark::State& state) {
+  Tavoro::World world(TAVORO_ASSETS_DIR);
+  Tavoro::GameData::Use(std::make_shared<Tavoro::MemoryPreferenceStore>());
+  auto& profile = Tavoro::GameData::Instance();
+  if (!profile.ChapterData()) {
+    state.SkipWithError("the chapter table cannot be loaded");
+    return;
+  }
+  for (auto _ : state) profile.SetDefaultValueChapterData(static_cast<int>(state.range(0)));
+  Tavoro::GameData::Use(nullptr);
+}
+BENCHMARK(BM_ChapterFlags)->Arg(7400)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_ParseLevelFile(benchmark::State& state) {
   const std::string text = ReadAsset("Lvls/Level12.json");
