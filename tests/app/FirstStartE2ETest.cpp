@@ -8,33 +8,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
 namespace {
 
-std::filesystem::path Binary() {
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro";
-}
+std::filesystem::path Binary() { return Test::GameBinary(); }
 
-struct StartRun {
-  int code = -1;
-  std::string output;
-};
+using StartRun = Test::ShellResult;
 
 StartRun Start(const std::filesystem::path& data, const std::string& date, const std::string& script) {
   const auto scripts = std::filesystem::path(TAVORO_SOURCE_DIR) / "tests" / "app";
   const std::string cmd = "cd '" + data.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() +
                           "' --headless --fixed-step --window 540x960 --date " + date + " --assets '" + ::Tavoro::Test::Harness::DefaultAssets().string() +
-                          "' --data-dir '" + data.string() + "' --script '" + (scripts / script).string() + "' 2>&1";
-  StartRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+                          "' --data-dir '" + data.string() + "' --script '" + (scripts / script).string() + "'";
+  return Test::RunShell(cmd);
 }
 
 bool Has(const StartRun& r, const std::string& text) { return r.output.find(text) != std::string::npos; }

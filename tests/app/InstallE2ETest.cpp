@@ -8,20 +8,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
 namespace {
 
-std::filesystem::path BuildDir() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path(); }
+std::filesystem::path BuildDir() { return Test::GameBinary().parent_path().parent_path(); }
 
 int Shell(const std::string& cmd, std::string& output) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto r = Test::RunShell(cmd);
+  output += r.output;
+  return r.code;
 }
 
 TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/GameProcess.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
@@ -15,27 +16,12 @@ namespace {
 
 using Test::TempDir;
 
-// The build puts the executable in app/ beside tests/.
-std::filesystem::path Binary() {
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro";
-}
+using Result = Test::ShellResult;
+std::filesystem::path Binary() { return Test::GameBinary(); }
 
-struct Result {
-  int code = -1;
-  std::string output;
-};
-
+// A run that hangs is killed and fails with 124 instead of stalling the suite.
 Result RunTavoro(const std::string& args) {
-  // A run that hangs is killed and fails with 124 instead of stalling the suite.
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() + "' " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return Test::RunShell("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() + "' " + args);
 }
 
 std::string Common(const TempDir& data) {

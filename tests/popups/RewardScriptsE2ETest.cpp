@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/SpinRewardData.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
@@ -19,19 +20,13 @@ namespace {
 
 using Test::TempDir;
 
-std::filesystem::path Binary() {
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro";
-}
-
-struct Result {
-  int code = -1;
-  std::string output;
-};
+using Result = Test::ShellResult;
+std::filesystem::path Binary() { return Test::GameBinary(); }
 
 class RewardScripts : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "tavoro is not built at " << Binary();
+    ASSERT_TRUE(std::filesystem::exists(Binary())) << "tavoro is not built at " << Binary();
   }
   // A player past the tutorials on level 3 with this stock.
   void Profile(int coins, int bombs) {
@@ -60,15 +55,8 @@ class RewardScripts : public ::testing::Test {
     std::ofstream(file) << body;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Binary().string() +
                             "' --headless --fixed-step --window 540x960 --assets '" + ::Tavoro::Test::Harness::DefaultAssets().string() +
-                            "' --data-dir '" + data.path().string() + "' --script '" + file.string() + "' " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+                            "' --data-dir '" + data.path().string() + "' --script '" + file.string() + "' " + args;
+    return ::Tavoro::Test::RunShell(cmd);
   }
   int Stored(const char* key) { return SqlitePreferenceStore::Open(data.path())->GetInt(key, -1); }
   static int Count(const std::string& text, const std::string& what) {

@@ -1,5 +1,9 @@
 #include "tests/support/GameProcess.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +12,17 @@
 #include <unistd.h>
 
 namespace Tavoro::Test {
+
+ShellResult RunShell(const std::string& command) {
+  ShellResult r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
 
 std::filesystem::path GameBinary() { return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tavoro"; }
 

@@ -11,6 +11,14 @@ namespace Tavoro::Test {
 // The built `tavoro` executable next to the test executables.
 std::filesystem::path GameBinary();
 
+// A shell command run to its end: its exit code (-1 when it did not exit normally) and what it
+// printed on both outputs.
+struct ShellResult {
+  int code = -1;
+  std::string output;
+};
+ShellResult RunShell(const std::string& command);
+
 // A run of the real game in a child process (offscreen video, no sound); its output is read as
 // it comes. The child is killed when the object goes.
 class GameProcess {
