@@ -7,12 +7,7 @@
 
 namespace Tavoro {
 
-class Graphic;
-class Image;
-class Slider;
-class Text;
-
-// Motions of nodes and UI elements on the world's tweening facility. Each tween is bound to the
+// Motions of nodes on the world's tweening facility (the UI's own tweens: engine/ui/UiTweens.h). Each tween is bound to the
 // lifetime of what it moves and dies with it.
 namespace Tw {
 TweenPtr LocalMove(GameObject* go, Vec3 to, float duration);
@@ -25,11 +20,6 @@ TweenPtr PunchPosition(GameObject* go, Vec3 punch, float duration, int vibrato =
 TweenPtr LocalRotate(GameObject* go, Vec3 to, float duration, RotateMode mode = RotateMode::Fast);
 TweenPtr ShakeRotation(GameObject* go, float duration, float strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
 TweenPtr ShakePosition(GameObject* go, float duration, float strength, int vibrato = 10, float randomness = 90, bool fadeOut = true);
-TweenPtr Color(Graphic* g, ::Tavoro::Color to, float duration);
-TweenPtr Fade(Graphic* g, float alpha, float duration);
-TweenPtr FillAmount(Image* image, float to, float duration);
-TweenPtr Value(Slider* slider, float to, float duration);
-TweenPtr TypeText(Text* label, const std::string& full, float duration);
 TweenPtr Delay(float seconds, Lifetime owner);
 // Kills every tween bound to the node (not its components).
 size_t Kill(GameObject* go, bool complete = false);
