@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build_dir=${TAVORO_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as the game ships, without debug information: it costs a third of the compile time
+# and the tests do not need it (crash backtraces name functions from the symbol table).
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 cmake --build "$build_dir" -j "$(./scripts/jobs.sh)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
@@ -14,7 +16,9 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
 # TAVORO_SANITIZERS=0 skips it for a quick local run.
 if [[ "${TAVORO_SANITIZERS:-1}" == "1" ]]; then
   asan_dir=${TAVORO_ASAN_BUILD_DIR:-build-asan}
-  cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF
+  # Line tables are all a sanitizer report needs to name files and lines.
+  cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+    -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF
   cmake --build "$asan_dir" -j "$(./scripts/jobs.sh)"
   ctest --test-dir "$asan_dir" --output-on-failure -j "$(nproc)" --timeout 900
 fi
