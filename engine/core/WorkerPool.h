@@ -1,10 +1,9 @@
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -14,10 +13,6 @@ namespace Tavoro {
 // it needs their results within the same frame (picture decoding, painting bands), or hands
 // results back through the scheduler (the world's background work). With `lazy`, the threads
 // start with the first job, so a world that never needs them costs none.
-//
-// Waking and waiting go through a semaphore and an atomic counter rather than condition
-// variables: under many submits a frame, this machine's C library was seen to hang inside
-// pthread_cond_signal (the painting frame never finished).
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned threads, bool lazy = false) : count_(threads == 0 ? 1 : threads) {
@@ -28,7 +23,7 @@ class WorkerPool {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    available_.release(static_cast<std::ptrdiff_t>(threads_.size()));
+    wake_.notify_all();
     for (auto& t : threads_) t.join();
   }
   WorkerPool(const WorkerPool&) = delete;
@@ -37,19 +32,18 @@ class WorkerPool {
   size_t size() const { return count_; }
 
   void Submit(std::function<void()> job) {
-    unfinished_.fetch_add(1, std::memory_order_acq_rel);
     {
       std::lock_guard lock(mutex_);
       if (threads_.empty()) Start();
       jobs_.push_back(std::move(job));
     }
-    available_.release();
+    wake_.notify_one();
   }
 
   // Returns once every job submitted so far has finished.
   void WaitIdle() {
-    for (int left = unfinished_.load(std::memory_order_acquire); left != 0; left = unfinished_.load(std::memory_order_acquire))
-      unfinished_.wait(left, std::memory_order_acquire);
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
   }
 
  private:
@@ -57,30 +51,26 @@ class WorkerPool {
     for (unsigned i = 0; i < count_; ++i) threads_.emplace_back([this] { Loop(); });
   }
   void Loop() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-      available_.acquire();
-      std::function<void()> job;
-      {
-        std::lock_guard lock(mutex_);
-        if (jobs_.empty()) {
-          if (stop_) return;
-          continue;
-        }
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (stop_ && jobs_.empty()) return;
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      ++running_;
+      lock.unlock();
       job();
-      if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_all();
+      lock.lock();
+      if (--running_ == 0 && jobs_.empty()) idle_.notify_all();
     }
   }
 
   unsigned count_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::counting_semaphore<> available_{0};
+  std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> jobs_;
-  // Jobs submitted and not yet finished (queued or running).
-  std::atomic<int> unfinished_{0};
+  int running_ = 0;
   bool stop_ = false;
 };
 
