@@ -498,7 +498,9 @@ void GameplayManager::ShufflePositionPickLetter() {
 void GameplayManager::HandleSelectLetter(const std::string& letter) {
   const int slots = static_cast<int>(answerLetterBoxes.size());
   if (currentLetterAnswer >= slots) return;
-  if (!Tutorials().tutorialPlay.Complete) TutorialLetterStep(letter);
+  // Only a running lesson guides the taps: a later level with the lesson never finished (a store
+  // that lost its record) plays freely, and its solve marks the lesson done.
+  if (Tutorials().tutorialPlay.playingTut()) TutorialLetterStep(letter);
   answerLetterBoxes[static_cast<size_t>(currentLetterAnswer)]->ShowLetter(letter);
   if (currentLetterAnswer + 1 < slots) answerLetterBoxes[static_cast<size_t>(currentLetterAnswer + 1)]->SetInsertBtn(true);
   ++currentLetterAnswer;

@@ -137,6 +137,16 @@ void AutoPlayer::Update() {
       return;
     }
 
+  // The home screen, by its nodes as a player sees it: today's gift is claimed, then Play.
+  if (world.GetSceneByName("Home")) {
+    auto tapNode = [&](const char* path) {
+      GameObject* node = world.FindByPath(path);
+      return node && node->activeInHierarchy() && TapButton(node->GetComponent<Button>());
+    };
+    if (cooldown_ < -0.5f && (tapNode("CanvasPopup/DailyGift/Panel/BtnClaim") || tapNode("Canvas/BtnPlay"))) cooldown_ = 1.0f;
+    return;
+  }
+
   if (auto* win = world.FindObjectOfType<WinPopup>()) {
     if (win->hasAnimOpenChest) return;
     GameObject* next = win->gameObject()->Find("Panel/BtnNext");

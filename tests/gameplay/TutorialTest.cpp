@@ -7,6 +7,22 @@ namespace {
 
 using Lessons = BoardTest;
 
+TEST_F(Lessons, ALaterLevelWithTheLetterLessonNeverFinishedPlaysFreelyAndFinishesIt) {
+  // A store that lost the lesson's record while keeping the level: no lesson runs, and no tap
+  // may be held back for a hand that never comes.
+  Start(3, Tuts::None);
+  Recorder<TutorialHandMessage> hand;
+  Ready();
+  auto& tut = GameData::Instance().Tutorials();
+  EXPECT_FALSE(tut.tutorialPlay.playingTut());
+  Type("rin");
+  for (auto* t : gm->pickLetterBoxs) EXPECT_FALSE(t->tutorial) << t->Letter();
+  Type("g");
+  EXPECT_TRUE(h->Logged("Complete Level"));
+  EXPECT_TRUE(tut.tutorialPlay.Complete) << "solving a level teaches the letter lesson's point";
+  for (const auto& m : hand.got) EXPECT_TRUE(m.complete) << "no hand points anywhere";
+}
+
 TEST_F(Lessons, TheLetterLessonWalksTheHandAlongTheKeyWord) {
   Start(1, Tuts::None);
   Recorder<TutorialHandMessage> hand;
