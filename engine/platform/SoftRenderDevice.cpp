@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,8 +16,11 @@
 namespace Tavoro {
 
 struct SoftRenderDevice::Texture final : DeviceTexture {
-  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height
+  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height; one pixel when uniform
   uint64_t serial = 0;           // never reused, unlike the address
+  // Every pixel the same (dimmers, fades, plain panels): any sample of it is that pixel, so it
+  // is drawn as a fill and keeps one pixel instead of a screenful.
+  bool uniform = false;
 };
 
 struct SoftRenderDevice::Command {
@@ -184,8 +190,6 @@ inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int
   return top == bottom ? top : Lerp(top, bottom, fy);
 }
 
-// 16.16 texel coordinates; far-off values (wild texture coordinates) are held where they cannot overflow.
-inline int32_t Fixed(float texel) { return static_cast<int32_t>(std::clamp(texel, -16384.0f, 16384.0f) * 65536.0f); }
 
 // One output row of a scaled copy: texels from one or two source rows, filtered across.
 struct ScaledRow {
@@ -266,6 +270,9 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   SDL_UnlockSurface(argb);
   if (argb != surface) SDL_FreeSurface(argb);
   t->opaque = opaque;
+  const uint32_t firstPixel = t->pixels.empty() ? 0 : t->pixels.front();
+  t->uniform = !t->pixels.empty() && std::all_of(t->pixels.begin(), t->pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
+  if (t->uniform) t->pixels.assign(1, firstPixel);
   t->serial = nextSerial_++;
   textures_.insert(t);
   return t;
@@ -341,6 +348,14 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
   auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
   c.exact = std::fabs(std::fabs(c.du) - 1) < 1e-6 && std::fabs(std::fabs(c.dv) - 1) < 1e-6 && whole(c.u0 - 0.5) && whole(c.v0 - 0.5);
   c.covers = !blend || (t->opaque && mod.a == 255);
+  if (t->uniform) {
+    // Every sample of a one-colour picture is that colour, tinted: a fill gives the same pixels
+    // without fetching a texel for each.
+    c.kind = Command::kFill;
+    c.color = Tint::Of(c.color).Apply(t->pixels.front());
+    c.texture = nullptr;
+    c.covers = !blend || (c.color >> 24) == 255;
+  }
   Push(std::move(c));
 }
 
@@ -415,18 +430,19 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
   Push(std::move(c));
 }
 
-void SoftRenderDevice::Paint(const SDL_Rect& area) {
+void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   const int y0 = area.y, y1 = area.y + area.h, ax0 = area.x, ax1 = area.x + area.w;
+  until = std::min(until, commands_.size());
   // Start at the last drawing that hides the whole area.
-  size_t first = 0;
-  for (size_t i = commands_.size(); i-- > 0;) {
+  size_t first = from;
+  for (size_t i = until; i-- > from;) {
     const Command& c = commands_[i];
     if (c.covers && c.box.x <= ax0 && c.box.x + c.box.w >= ax1 && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
       first = i;
       break;
     }
   }
-  for (size_t i = first; i < commands_.size(); ++i) {
+  for (size_t i = first; i < until; ++i) {
     const Command& c = commands_[i];
     const int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
     const int rx0 = std::max(ax0, c.box.x), rx1 = std::min(ax1, c.box.x + c.box.w);
@@ -517,34 +533,70 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
             const int xe = std::min(std::min(tri.box.x + tri.box.w, rx1), static_cast<int>(std::ceil(right - 0.5f)));
             if (xs >= xe) continue;
             uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-            float u = tri.u[0] + tri.u[1] * xs + tri.u[2] * y, v = tri.v[0] + tri.v[1] * xs + tri.v[2] * y;
-            float ca = 0, cr = 0, cg = 0, cb = 0;
-            if (!tri.flat) {
-              ca = tri.col[0][0] + tri.col[0][1] * xs + tri.col[0][2] * y;
-              cr = tri.col[1][0] + tri.col[1][1] * xs + tri.col[1][2] * y;
-              cg = tri.col[2][0] + tri.col[2][1] * xs + tri.col[2][2] * y;
-              cb = tri.col[3][0] + tri.col[3][1] * xs + tri.col[3][2] * y;
-            }
+            // Texel coordinates in 16.16 as a function of the pixel alone, so a partial repaint
+            // samples exactly what a whole one does.
+            const float yf = static_cast<float>(y);
+            const int64_t du = std::llround(static_cast<double>(tri.u[1]) * 65536), dv = std::llround(static_cast<double>(tri.v[1]) * 65536);
+            const int64_t uRow = std::llround(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
+            const int64_t vRow = std::llround(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
+            const int64_t uFirst = uRow + du * xs, uLast = uRow + du * (xe - 1);
+            const int64_t vFirst = vRow + dv * xs, vLast = vRow + dv * (xe - 1);
+            // The whole span samples inside the texture (with its right and lower neighbours):
+            // no clamping per pixel. Coordinates are linear along the span, so its ends decide.
+            const bool inside = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::min(uFirst, uLast) >= 0 &&
+                                std::max(uFirst, uLast) < (int64_t{tx1} << 16) && std::min(vFirst, vLast) >= 0 &&
+                                std::max(vFirst, vLast) < (int64_t{ty1} << 16);
+            constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
             uint32_t buf[kChunk];
-            for (int x = xs; x < xe; ++x) {
-              uint32_t p = t ? Sample(t->pixels.data(), t->width, Fixed(u), Fixed(v), 0, tx1, 0, ty1) : 0xFFFFFFFFu;
+            int64_t u = uFirst, v = vFirst;
+            for (int x0 = xs; x0 < xe; x0 += kChunk) {
+              const int k = std::min(kChunk, xe - x0);
+              if (!t) {
+                std::fill(buf, buf + k, 0xFFFFFFFFu);
+              } else if (t->uniform) {
+                std::fill(buf, buf + k, t->pixels.front());
+              } else if (inside) {
+                const uint32_t* px = t->pixels.data();
+                const ptrdiff_t stride = t->width;
+                for (int i = 0; i < k; ++i, u += du, v += dv) {
+                  const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
+                  const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
+                  const uint32_t* r1 = r0 + stride;
+                  const uint32_t p00 = r0[0], p01 = r0[1], p10 = r1[0], p11 = r1[1];
+                  if ((p00 | p01 | p10 | p11) == 0) {
+                    buf[i] = 0;
+                    continue;
+                  }
+                  // As Sample: a zero weight blends to the left or upper texel exactly.
+                  const uint32_t fx = (static_cast<uint32_t>(ui) >> 8) & 0xFF, fy = (static_cast<uint32_t>(vi) >> 8) & 0xFF;
+                  const uint32_t top = p00 != p01 ? Lerp(p00, p01, fx) : p00;
+                  if (!fy) {
+                    buf[i] = top;
+                    continue;
+                  }
+                  const uint32_t bottom = p10 != p11 ? Lerp(p10, p11, fx) : p10;
+                  buf[i] = top == bottom ? top : Lerp(top, bottom, fy);
+                }
+              } else {
+                for (int i = 0; i < k; ++i, u += du, v += dv)
+                  buf[i] = Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
+                                  static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+              }
               if (tri.flat) {
-                p = flat.Apply(p);
+                if (!flat.identity)
+                  for (int i = 0; i < k; ++i) buf[i] = flat.Apply(buf[i]);
               } else {
                 auto q = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
-                p = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(p);
-                ca += tri.col[0][1];
-                cr += tri.col[1][1];
-                cg += tri.col[2][1];
-                cb += tri.col[3][1];
+                for (int i = 0; i < k; ++i) {
+                  const float xf = static_cast<float>(x0 + i);
+                  const float ca = tri.col[0][0] + tri.col[0][1] * xf + tri.col[0][2] * yf;
+                  const float cr = tri.col[1][0] + tri.col[1][1] * xf + tri.col[1][2] * yf;
+                  const float cg = tri.col[2][0] + tri.col[2][1] * xf + tri.col[2][2] * yf;
+                  const float cb = tri.col[3][0] + tri.col[3][1] * xf + tri.col[3][2] * yf;
+                  buf[i] = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(buf[i]);
+                }
               }
-              buf[(x - xs) % kChunk] = p;
-              if ((x - xs) % kChunk == kChunk - 1 || x == xe - 1) {
-                const int start = x - (x - xs) % kChunk;
-                BlendSpan(d + start, buf, x - start + 1);
-              }
-              u += tri.u[1];
-              v += tri.v[1];
+              BlendSpan(d + x0, buf, k);
             }
           }
         }
@@ -603,9 +655,13 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
 
 // The part of `band` to repaint: pixels that only the unchanged leading drawings touch are as they
 // were last frame; everything from the first difference on, old or new, is repainted.
-SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, const SDL_Rect& band) {
+size_t SoftRenderDevice::SamePrefix(const BandHistory& now, const BandHistory& last) {
   size_t same = 0;
   while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
+  return same;
+}
+
+SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band) {
   int x0 = band.x + band.w, x1 = band.x, y0 = band.y + band.h, y1 = band.y;
   for (const BandHistory* list : {&now, &last})
     for (size_t i = same; i < list->boxes.size(); ++i) {
@@ -618,7 +674,57 @@ SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& las
   return Intersect({x0, y0, x1 - x0, y1 - y0}, band);
 }
 
+namespace {
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+// Backdrops smaller than this are not worth their copies.
+constexpr long kMinBackdropPixels = 16 * 1024;
+}  // namespace
+
+void SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const SDL_Rect& area) {
+  if (!damageTracking_) {
+    Paint(area);
+    return;
+  }
+  auto copyRows = [&](bool save) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      uint32_t* t = target_.data() + static_cast<size_t>(y) * width_ + area.x;
+      uint32_t* s = bd.pixels.data() + static_cast<size_t>(y - bd.area.y) * bd.area.w + (area.x - bd.area.x);
+      if (save) std::memcpy(s, t, sizeof(uint32_t) * area.w);
+      else std::memcpy(t, s, sizeof(uint32_t) * area.w);
+    }
+  };
+  const size_t held = bd.fingerprints.size();
+  const size_t lastSame = bd.lastSame;
+  bd.lastSame = same;
+  if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, area) &&
+      std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
+    copyRows(false);
+    Paint(area, now.indices[held - 1] + 1);
+    return;
+  }
+  if (held > 0 && (held > now.fingerprints.size() || !std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin()))) {
+    bd.fingerprints.clear();
+    bd.pixels = {};  // what was under has changed: its copy serves no more
+  }
+  // The same leading drawings stayed unchanged two frames running: keep what they paint.
+  if (same > 0 && same == lastSame && static_cast<long>(area.w) * area.h >= kMinBackdropPixels) {
+    const size_t split = now.indices[same - 1] + 1;
+    Paint(area, 0, split);
+    bd.area = area;
+    bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
+    copyRows(true);
+    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
+    Paint(area, split);
+    return;
+  }
+  Paint(area);
+}
+
 void SoftRenderDevice::Finish() {
+  static const bool trace = getenv("TAVORO_PAINT_TRACE") != nullptr;
+  const auto traceStart = std::chrono::steady_clock::now();
   paintedPixels_ = 0;
   if (!commands_.empty()) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
@@ -627,6 +733,7 @@ void SoftRenderDevice::Finish() {
     if (static_cast<int>(previous_.size()) != bands) {
       previous_.assign(bands, {});
       current_.assign(bands, {});
+      backdrops_.assign(bands, {});
     }
     nextBand_ = 0;
     std::atomic<long> painted{0};
@@ -637,23 +744,37 @@ void SoftRenderDevice::Finish() {
         BandHistory& now = current_[b];
         now.fingerprints.clear();
         now.boxes.clear();
+        now.indices.clear();
         for (size_t i = 0; i < commands_.size(); ++i) {
           const SDL_Rect& box = commands_[i].box;
           if (box.y < y1 && box.y + box.h > y0) {
             now.fingerprints.push_back(fingerprints_[i]);
             now.boxes.push_back(box);
+            now.indices.push_back(i);
           }
         }
-        const SDL_Rect area = damageTracking_ && previous_[b].valid ? Damage(now, previous_[b], band) : band;
+        const bool tracked = damageTracking_ && previous_[b].valid;
+        const size_t same = tracked ? SamePrefix(now, previous_[b]) : 0;
+        const SDL_Rect area = tracked ? Damage(now, previous_[b], same, band) : band;
         now.valid = true;
+        if (area.w > 0 && area.h > 0) {
+          PaintBand(backdrops_[b], now, same, area);
+          painted += static_cast<long>(area.w) * area.h;
+        }
         std::swap(now, previous_[b]);
-        if (area.w <= 0 || area.h <= 0) continue;
-        Paint(area);
-        painted += static_cast<long>(area.w) * area.h;
       }
     };
     RunOnAll(job);
     paintedPixels_ = painted;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - traceStart).count();
+    if (trace && ms > 8) {
+      fprintf(stderr, "TRACE frame %.1f ms painted %ld px, %zu commands\n", ms, paintedPixels_, commands_.size());
+      for (auto& c : commands_) {
+        if ((long)c.box.w * c.box.h < 40000) continue;
+        fprintf(stderr, "TRACE   kind %d blend %d covers %d exact %d box %d,%d %dx%d color %08x tex %dx%d op %d src %dx%d du %.3f dv %.3f tris %zu\n", c.kind, c.blend, c.covers, c.exact, c.box.x, c.box.y, c.box.w, c.box.h, c.color,
+                c.texture ? c.texture->width : 0, c.texture ? c.texture->height : 0, c.texture ? (int)c.texture->opaque : -1, c.src.w, c.src.h, c.du, c.dv, c.triangleCount);
+      }
+    }
   }
   commands_.clear();
   triangles_.clear();
