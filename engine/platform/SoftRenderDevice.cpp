@@ -38,6 +38,15 @@ struct SoftRenderDevice::Command {
   bool exact = false;  // one texel per pixel on whole-pixel offsets
   // Triangles.
   size_t firstTriangle = 0, triangleCount = 0;
+  ScaledCopy* scaled = nullptr;  // a scaled copy kept from earlier frames (set at Finish)
+};
+
+// A scaled copy's source pixels as drawn (scaled, tinted, before blending), kept while the same
+// drawing repeats: a still picture repainted because something under it moves costs a blend.
+struct SoftRenderDevice::ScaledCopy {
+  std::vector<uint32_t> pixels;  // box.w * box.h
+  std::vector<uint8_t> made;     // per row
+  long frame = 0;                // last frame drawn
 };
 
 struct SoftRenderDevice::Triangle {
@@ -54,6 +63,9 @@ struct SoftRenderDevice::Triangle {
 namespace {
 
 constexpr int kBandRows = 48;
+// Scaled copies smaller than this are cheap to redo; all kept ones together stay under the budget.
+constexpr long kMinKeptPixels = 32 * 1024;
+constexpr size_t kMaxKeptBytes = size_t{24} << 20;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
@@ -172,6 +184,30 @@ inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
   return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Four bilinear samples at once, the same arithmetic as Lerp lane by lane (a zero weight or equal
+// neighbours give the texel itself exactly, as the scalar path's shortcuts do). `fx`, `fy`: 0..255.
+inline __m128i Bilinear4(const uint32_t p00[4], const uint32_t p01[4], const uint32_t p10[4], const uint32_t p11[4], const uint16_t fx[4],
+                         const uint16_t fy[4]) {
+  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+  auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i a = load(p00), b = load(p01), c = load(p10), d = load(p11);
+  // Weights for pixels 0, 1 (low half) and 2, 3 (high half), one per channel.
+  const __m128i wxLo = _mm_set_epi16(fx[1], fx[1], fx[1], fx[1], fx[0], fx[0], fx[0], fx[0]);
+  const __m128i wxHi = _mm_set_epi16(fx[3], fx[3], fx[3], fx[3], fx[2], fx[2], fx[2], fx[2]);
+  const __m128i wyLo = _mm_set_epi16(fy[1], fy[1], fy[1], fy[1], fy[0], fy[0], fy[0], fy[0]);
+  const __m128i wyHi = _mm_set_epi16(fy[3], fy[3], fy[3], fy[3], fy[2], fy[2], fy[2], fy[2]);
+  auto lerp = [&](__m128i p, __m128i q, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(q, f)), 8);
+  };
+  const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wxLo),
+                          lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo), wyLo);
+  const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wxHi),
+                          lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi), wyHi);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 // Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
 // rectangle [x0, x1] x [y0, y1] of texels.
 inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int x0, int x1, int y0, int y1) {
@@ -200,9 +236,9 @@ struct ScaledRow {
 
   template <bool kTint>
   void Fetch(uint32_t* out, int n, int32_t u, int32_t du, const Tint& tint) const {
-    for (int i = 0; i < n; ++i, u += du) {
-      int xa = u >> 16;
-      uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+    auto one = [&](int32_t uu) {
+      int xa = uu >> 16;
+      uint32_t fx = (static_cast<uint32_t>(uu) >> 8) & 0xFF;
       if (xa < x0) xa = x0, fx = 0;
       else if (xa >= x1) xa = x1, fx = 0;
       // Cartoon art is mostly flat colour: equal neighbours need no filtering.
@@ -213,8 +249,39 @@ struct ScaledRow {
         if (fx && r1[xa + 1] != q) q = Lerp(q, r1[xa + 1], fx);
         if (q != p) p = Lerp(p, q, fy);
       }
-      if constexpr (kTint) p = tint.Apply(p);
-      out[i] = p;
+      return p;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Fours whose texels and right neighbours all lie inside the source go without clamping.
+    const uint32_t* r1s = r1 ? r1 : r0;
+    const uint16_t wy = static_cast<uint16_t>(r1 ? fy : 0);
+    const uint16_t fy4[4] = {wy, wy, wy, wy};
+    for (; i + 4 <= n; i += 4) {
+      const int32_t uEnd = u + 3 * du;
+      if (std::min(u, uEnd) >> 16 < x0 || std::max(u, uEnd) >> 16 >= x1) {
+        for (int j = 0; j < 4; ++j, u += du) out[i + j] = one(u);
+      } else {
+        uint32_t p00[4], p01[4], p10[4], p11[4];
+        uint16_t fx[4];
+        for (int j = 0; j < 4; ++j, u += du) {
+          const int xa = u >> 16;
+          p00[j] = r0[xa];
+          p01[j] = r0[xa + 1];
+          p10[j] = r1s[xa];
+          p11[j] = r1s[xa + 1];
+          fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(u) >> 8) & 0xFF);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Bilinear4(p00, p01, p10, p11, fx, fy4));
+      }
+      if constexpr (kTint)
+        for (int j = 0; j < 4; ++j) out[i + j] = tint.Apply(out[i + j]);
+    }
+#endif
+    for (; i < n; ++i, u += du) {
+      const uint32_t p = one(u);
+      if constexpr (kTint) out[i] = tint.Apply(p);
+      else out[i] = p;
     }
   }
 };
@@ -486,7 +553,10 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         }
         const int bx0 = c.src.x, bx1 = c.src.x + c.src.w - 1, by0 = c.src.y, by1 = c.src.y + c.src.h - 1;
         const int32_t du = static_cast<int32_t>(std::lround(c.du * 65536));
-        for (int y = ry0; y < ry1; ++y) {
+        // From the drawing's own left edge, so a partial repaint samples what a whole one does.
+        const auto uLeft = static_cast<int32_t>(std::lround((c.u0 + c.du * c.box.x - 0.5) * 65536));
+        // One row of the drawing's source pixels, scaled and tinted, over [from, to).
+        auto fetchRow = [&](int y, int from, int to, uint32_t* out) {
           // The two source rows and their weight are the same along the row.
           const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
           int ya = v >> 16;
@@ -495,17 +565,36 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           if (ya >= by1) ya = by1, fy = 0;
           const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
           const ScaledRow row{r0, fy ? r0 + t.width : nullptr, fy, bx0, bx1};
-          auto u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
-          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-          uint32_t buf[kChunk];
-          for (int x = rx0; x < rx1;) {
-            const int k = std::min(kChunk, rx1 - x);
-            if (tint.identity) row.Fetch<false>(buf, k, u, du, tint);
-            else row.Fetch<true>(buf, k, u, du, tint);
+          int32_t u = uLeft + du * (from - c.box.x);
+          for (int x = from; x < to; x += kChunk) {
+            const int k = std::min(kChunk, to - x);
+            if (tint.identity) row.Fetch<false>(out + (x - from), k, u, du, tint);
+            else row.Fetch<true>(out + (x - from), k, u, du, tint);
             u += du * k;
+          }
+        };
+        ScaledCopy* kept = c.scaled;
+        for (int y = ry0; y < ry1; ++y) {
+          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+          if (kept) {
+            // Rows are made whole the first time any part of them is painted; a band's rows are
+            // only ever made by the thread painting that band.
+            const size_t r = static_cast<size_t>(y - c.box.y);
+            uint32_t* row = kept->pixels.data() + r * c.box.w;
+            if (!kept->made[r]) {
+              fetchRow(y, c.box.x, c.box.x + c.box.w, row);
+              kept->made[r] = 1;
+            }
+            if (c.blend) BlendSpan(d + rx0, row + (rx0 - c.box.x), rx1 - rx0);
+            else std::memcpy(d + rx0, row + (rx0 - c.box.x), sizeof(uint32_t) * (rx1 - rx0));
+            continue;
+          }
+          uint32_t buf[kChunk];
+          for (int x = rx0; x < rx1; x += kChunk) {
+            const int k = std::min(kChunk, rx1 - x);
+            fetchRow(y, x, x + k, buf);
             if (c.blend) BlendSpan(d + x, buf, k);
             else std::memcpy(d + x, buf, sizeof(uint32_t) * k);
-            x += k;
           }
         }
         break;
@@ -558,7 +647,25 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               } else if (inside) {
                 const uint32_t* px = t->pixels.data();
                 const ptrdiff_t stride = t->width;
-                for (int i = 0; i < k; ++i, u += du, v += dv) {
+                int i = 0;
+#if defined(__SSE2__)
+                for (; i + 4 <= k; i += 4) {
+                  uint32_t p00[4], p01[4], p10[4], p11[4];
+                  uint16_t fx[4], fy[4];
+                  for (int j = 0; j < 4; ++j, u += du, v += dv) {
+                    const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
+                    const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
+                    p00[j] = r0[0];
+                    p01[j] = r0[1];
+                    p10[j] = r0[stride];
+                    p11[j] = r0[stride + 1];
+                    fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(ui) >> 8) & 0xFF);
+                    fy[j] = static_cast<uint16_t>((static_cast<uint32_t>(vi) >> 8) & 0xFF);
+                  }
+                  _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), Bilinear4(p00, p01, p10, p11, fx, fy));
+                }
+#endif
+                for (; i < k; ++i, u += du, v += dv) {
                   const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
                   const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
                   const uint32_t* r1 = r0 + stride;
@@ -722,6 +829,42 @@ void SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
   Paint(area);
 }
 
+void SoftRenderDevice::KeepScaledCopies() {
+  ++frame_;
+  if (!damageTracking_) return;
+  std::unordered_set<uint64_t> seen;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    Command& c = commands_[i];
+    if (c.kind != Command::kCopy || c.exact || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels) continue;
+    const uint64_t key = fingerprints_[i];
+    if (!seen.insert(key).second) continue;
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+      it->second.frame = frame_;
+      c.scaled = &it->second;
+      continue;
+    }
+    // Kept from its second frame on: a tween's sizes come once each.
+    const size_t bytes = sizeof(uint32_t) * c.box.w * c.box.h;
+    if (!seenScaled_.count(key) || scaledBytes_ + bytes > kMaxKeptBytes) continue;
+    ScaledCopy& k = scaled_[key];
+    k.pixels.resize(static_cast<size_t>(c.box.w) * c.box.h);
+    k.made.assign(c.box.h, 0);
+    k.frame = frame_;
+    scaledBytes_ += bytes;
+    c.scaled = &k;
+  }
+  // Copies not drawn this frame are gone (or changed): forget them.
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.frame != frame_) {
+      scaledBytes_ -= sizeof(uint32_t) * it->second.pixels.size();
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  seenScaled_ = std::move(seen);
+}
+
 void SoftRenderDevice::Finish() {
   static const bool trace = getenv("TAVORO_PAINT_TRACE") != nullptr;
   const auto traceStart = std::chrono::steady_clock::now();
@@ -730,6 +873,7 @@ void SoftRenderDevice::Finish() {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());
     for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
+    KeepScaledCopies();
     if (static_cast<int>(previous_.size()) != bands) {
       previous_.assign(bands, {});
       current_.assign(bands, {});

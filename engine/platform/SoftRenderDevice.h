@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -56,6 +57,9 @@ class SoftRenderDevice final : public RenderDevice {
   struct BandHistory;
   static size_t SamePrefix(const BandHistory& now, const BandHistory& last);
   static SDL_Rect Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band);
+  struct ScaledCopy;
+  // Picks the scaled copies worth keeping this frame and forgets those no longer drawn.
+  void KeepScaledCopies();
   struct Backdrop;
   void PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const SDL_Rect& area);
   // Runs `job` on every painting thread, the caller's included, and waits for them all.
@@ -87,6 +91,10 @@ class SoftRenderDevice final : public RenderDevice {
     size_t lastSame = 0;  // the band's unchanged leading drawings last frame
   };
   std::vector<Backdrop> backdrops_;
+  std::unordered_map<uint64_t, ScaledCopy> scaled_;  // by the drawing's fingerprint
+  std::unordered_set<uint64_t> seenScaled_;          // scaled copies drawn last frame
+  size_t scaledBytes_ = 0;
+  long frame_ = 0;
   std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
   bool damageTracking_ = true;

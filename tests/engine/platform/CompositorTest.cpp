@@ -164,9 +164,10 @@ TEST(Compositor, RepaintingOnlyTheDamageMatchesAWholeRepaint) {
   }
 }
 
-// An animation over a still backdrop repaints from a kept copy of what the backdrop painted; the
-// frames still match whole repaints while the animation turns, pauses, and the backdrop changes
-// under it (a dimmer fading in, a picture swapped), and a one-colour picture drawn as a fill.
+// An animation over a still backdrop repaints from a kept copy of what the backdrop painted, and a
+// still scaled picture over it from a kept scaled copy; the frames still match whole repaints while
+// the animation turns, pauses, and the backdrop changes under it (a dimmer fading in, a picture
+// swapped), and a one-colour picture drawn as a fill.
 TEST(Compositor, AnimationOverAKeptBackdropMatchesAWholeRepaint) {
   constexpr int W = 480, H = 240;
   SoftRenderDevice damage(W, H, 3), whole(W, H, 1);
@@ -202,6 +203,9 @@ TEST(Compositor, AnimationOverAKeptBackdropMatchesAWholeRepaint) {
       }
       const int idx[6] = {0, 1, 2, 0, 2, 3};
       d.Geometry(spin[k], v, 4, idx, 6);
+      // A still panel over the turning rays, scaled and tinted, that moves once.
+      const float panelX = frame < 30 ? 141.3f : 150.0f;
+      d.Copy(back[k], {4, 4, 50, 50}, {panelX, 30.5f, 203, 181}, SDL_FLIP_NONE, {255, 230, 200, 230}, true);
       if (frame >= 20) d.Copy(spin[k], {0, 0, 96, 96}, {static_cast<float>(frame * 9), 70, 60, 60}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
       d.Finish();
     }
