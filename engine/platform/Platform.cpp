@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlRenderDevice.h"
 #include "engine/platform/SoftRenderDevice.h"
@@ -305,6 +306,10 @@ void Platform::Draw(World& world) {
   if (!renderer_ || rendererWorld_ != &world) {
     renderer_.reset();
     renderer_ = std::make_unique<Renderer>(*device_, world.resources());
+    if (!config_.pictureCacheDir.empty()) {
+      if (!pictureCache_) pictureCache_ = std::make_shared<PictureDiskCache>(config_.pictureCacheDir);
+      renderer_->textures().SetDiskCache(pictureCache_);
+    }
     rendererWorld_ = &world;
   }
   UpdateViewport();

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/platform/Cores.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/SvgStrips.h"
 #include "engine/core/WorkerPool.h"
 
@@ -25,6 +26,7 @@ struct PictureTextures {
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
+  uint64_t sourceHash = 0;  // of the picture's bytes, for the disk cache (0: not yet known)
   void Release() {
     for (auto& [k, texture] : bySize) device->DestroyTexture(texture);
     bySize.clear();
@@ -42,6 +44,7 @@ struct TextureCache::Request {
   SvgStripPlan plan;
   std::atomic<bool> stripFailed{false};
   std::string error;
+  uint64_t sourceHash = 0;  // nonzero: keep the decoded picture in the disk cache
 };
 
 namespace {
@@ -131,6 +134,23 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
   r->sprite = &sprite;
   r->width = w;
   r->height = h;
+  if (disk_ && disk_->enabled() && sprite.isSvg) {
+    auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
+    if (data && !data->sourceHash) data->sourceHash = PictureDiskCache::Hash(std::string_view(sprite.bytes.data(), sprite.bytes.size())) | 1;
+    const uint64_t hash = data ? data->sourceHash : 0;
+    if (hash && disk_->Has(hash, w, h)) {
+      // Read back on a worker; a file that turns out unreadable is decoded instead.
+      pool_->Submit([r, &sprite, disk = disk_, hash] {
+        r->surface = disk->Load(hash, r->width, r->height);
+        if (!r->surface) {
+          r->surface = Decode(sprite, r->width, r->height);
+          if (!r->surface) r->error = IMG_GetError();
+        }
+      });
+      return r;
+    }
+    r->sourceHash = hash;
+  }
   // Every band parses the whole document again: worth it only with cores to share the bands.
   if (sprite.isSvg && pool_->size() > 1) {
     const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->size()));
@@ -143,9 +163,11 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
         if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
       });
   } else {
-    pool_->Submit([r, &sprite] {
+    pool_->Submit([r, &sprite, disk = disk_] {
       r->surface = Decode(sprite, r->width, r->height);
       if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
+      else if (r->sourceHash && disk) disk->Store(r->sourceHash, r->width, r->height, r->surface);
+      r->sourceHash = 0;
     });
   }
   return r;
@@ -159,6 +181,14 @@ SDL_Surface* TextureCache::FinishDecode(Request& r) {
     // A band the rasteriser refused: the whole picture in one go decides (and logs) the outcome.
     SDL_FreeSurface(surface);
     surface = Decode(*r.sprite, r.width, r.height);
+  }
+  if (surface && r.sourceHash && disk_) {
+    // Pictures assembled from bands are written on a worker, from a copy, off the frame.
+    if (SDL_Surface* copy = SDL_DuplicateSurface(surface))
+      pool_->Submit([copy, disk = disk_, hash = r.sourceHash, w = r.width, h = r.height] {
+        disk->Store(hash, w, h, copy);
+        SDL_FreeSurface(copy);
+      });
   }
   if (!surface && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
   return surface;

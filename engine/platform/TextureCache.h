@@ -13,6 +13,7 @@ struct PictureTextures;
 struct DeviceTexture;
 class RenderDevice;
 class WorkerPool;
+class PictureDiskCache;
 
 // Pictures' textures as drawn: PNGs once at their natural size, SVGs rasterised near the size
 // they are shown at (in quarter-octave steps, so a growing tween does not rasterise every frame).
@@ -37,6 +38,8 @@ class TextureCache {
   void SetDeferMisses(bool defer) { defer_ = defer; }
   size_t pendingCount() const { return pending_.size(); }
   void ResolvePending();
+  // Rasterised SVGs are read from and kept in `disk` (none: decoded every run).
+  void SetDiskCache(std::shared_ptr<const PictureDiskCache> disk) { disk_ = std::move(disk); }
 
  private:
   struct Request;
@@ -54,6 +57,7 @@ class TextureCache {
   bool defer_ = false;
   long frame_ = 0;
   std::vector<std::shared_ptr<Request>> pending_;
+  std::shared_ptr<const PictureDiskCache> disk_;
   std::unique_ptr<WorkerPool> pool_;
 };
 
