@@ -4,7 +4,9 @@
 # cache, the 300-level autoplay's resident memory (sampled every second, slope after level 20),
 # and optionally the same through a real window under Xvfb. Prints medians of repeated runs.
 #
-#   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window]
+#   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window] [--core C]
+#
+# --core C pins the one-core runs to core C and the two-core runs to C and C+1 (default 0).
 #
 # The machine may be shared: every run is pinned with taskset, and medians are quoted.
 set -euo pipefail
@@ -16,6 +18,7 @@ levels=30
 long=300
 skip_long=0
 window=0
+core=0
 while (($#)); do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -24,7 +27,8 @@ while (($#)); do
     --long) long=$2; shift 2 ;;
     --skip-long) skip_long=1; shift ;;
     --window) window=1; shift ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    --core) core=$2; shift 2 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -54,7 +58,7 @@ run_autoplay() {
 first_frame() {
   local cache=$1 data
   data=$(mktemp -d -p "$work")
-  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c 0 "$game" --headless --fixed-step --data-dir "$data" --frames 2 \
+  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" --frames 2 \
     2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
 }
 
@@ -68,8 +72,8 @@ autoplay_block() {
 }
 
 echo "== $levels-level autoplay, headless =="
-autoplay_block "one core (cpu 0)" 0
-autoplay_block "two cores (cpu 0,1)" 0,1
+autoplay_block "one core (cpu $core)" "$core"
+autoplay_block "two cores (cpu $core,$((core + 1)))" "$core,$((core + 1))"
 
 echo "== start to first frame, headless, one core =="
 cold=() warm=()
@@ -83,7 +87,7 @@ printf 'first start (cold cache)  %s ms   second start (warm)  %s ms   (runs: co
 
 if ((window)); then
   echo "== through a window under Xvfb (SDL's renderer), one core =="
-  for cpus in 0 0,1; do
+  for cpus in "$core" "$core,$((core + 1))"; do
     data=$(mktemp -d -p "$work")
     XDG_CACHE_HOME=$work/cache-window SDL_AUDIODRIVER=dummy timeout 1800 /usr/bin/time -f "CPU %U %S" -o "$work/time.txt" \
       xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c "$cpus" "$game" --fixed-step --window 540x960 --data-dir "$data" \
@@ -98,7 +102,7 @@ fi
 if ((skip_long)); then exit 0; fi
 echo "== $long-level autoplay, headless, one core: resident memory =="
 data=$(mktemp -d -p "$work")
-XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy timeout 7200 taskset -c 0 "$game" --headless --fixed-step --data-dir "$data" \
+XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy timeout 7200 taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" \
   --autoplay "$long" >"$work/long.log" 2>&1 &
 pid=$!
 : >"$work/samples"

@@ -21,14 +21,18 @@ namespace Tavoro {
 struct PictureTextures {
   std::weak_ptr<int> owner;
   RenderDevice* device = nullptr;
-  std::map<int, DeviceTexture*> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
+  struct Kept {
+    DeviceTexture* texture = nullptr;
+    long used = 0;  // the last frame that drew it
+  };
+  std::map<int, Kept> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
   int seenWidth = 0;   // the width asked for in the last frame that drew this picture
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
   uint64_t sourceHash = 0;  // of the picture's bytes, for the disk cache (0: not yet known)
   void Release() {
-    for (auto& [k, texture] : bySize) device->DestroyTexture(texture);
+    for (auto& [k, kept] : bySize) device->DestroyTexture(kept.texture);
     bySize.clear();
   }
   ~PictureTextures() {
@@ -53,6 +57,10 @@ constexpr int kMaxTextureSide = 4096;
 // bands than two a core (each band parses the whole document again).
 constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
+// Textures not drawn for this long (frames at 60 a second) are let go, checked now and then;
+// a picture shown again is rasterised again (read back from the disk cache for SVGs).
+constexpr long kKeepFrames = 600;
+constexpr long kSweepEvery = 120;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -62,6 +70,36 @@ TextureCache::~TextureCache() {
       data->Release();
       data->owner.reset();
     }
+}
+
+void TextureCache::BeginFrame() {
+  ++frame_;
+  if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
+}
+
+size_t TextureCache::textureCount() const {
+  size_t n = 0;
+  for (const auto& weak : made_)
+    if (auto data = weak.lock()) n += data->bySize.size();
+  return n;
+}
+
+void TextureCache::DropUnused(long frames) {
+  // Every size a picture was ever shown at (tweens, labels of other lengths, pictures of past
+  // levels) would otherwise stay for good: memory would grow with play time.
+  std::erase_if(made_, [](const auto& weak) { return weak.expired(); });
+  for (auto& weak : made_) {
+    auto data = weak.lock();
+    if (!data) continue;
+    for (auto it = data->bySize.begin(); it != data->bySize.end();) {
+      if (it->second.used < frame_ - frames) {
+        device_.DestroyTexture(it->second.texture);
+        it = data->bySize.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 float TextureCache::BucketScale(float scale) {
@@ -103,7 +141,10 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
     const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
     if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
-      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return it->second;
+      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) {
+        it->second.used = frame_;
+        return it->second.texture;
+      }
       // Made with the next batch of new pictures once the size has held for a few frames (a
       // slow tween repeats sizes now and then); until then the step texture serves.
       if (defer_ && stableFrames >= kStableFrames) {
@@ -113,7 +154,10 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
       }
     }
   }
-  if (auto it = data->bySize.find(key); it != data->bySize.end()) return it->second;
+  if (auto it = data->bySize.find(key); it != data->bySize.end()) {
+    it->second.used = frame_;
+    return it->second.texture;
+  }
 
   if (defer_) {
     for (auto& r : pending_)
@@ -225,7 +269,7 @@ DeviceTexture* TextureCache::Store(Sprite& sprite, PictureTextures& data, int ke
     return nullptr;
   }
   ++rasterised_;
-  data.bySize[key] = tex;
+  data.bySize[key] = {tex, frame_};
   return tex;
 }
 

@@ -28,8 +28,12 @@ class TextureCache {
   // The step an SVG shown at `scale` is rasterised at (>= scale, within a quarter octave).
   static float BucketScale(float scale);
   int rasterisedCount() const { return rasterised_; }
-  // Marks a new frame (sizes asked for in two frames running get exact textures).
-  void BeginFrame() { ++frame_; }
+  // Marks a new frame (sizes asked for in two frames running get exact textures); now and then
+  // lets go of textures not drawn for a while.
+  void BeginFrame();
+  // Destroys the textures not drawn in the last `frames` frames.
+  void DropUnused(long frames);
+  size_t textureCount() const;
 
   // While deferring, a missing texture is only noted (Get returns none) and its decoding starts
   // on worker threads at once (large SVGs in bands of rows); ResolvePending waits for them all,
