@@ -63,6 +63,7 @@ struct SoftRenderDevice::Triangle {
 namespace {
 
 constexpr int kBandRows = 48;
+constexpr int kTileColumns = 128;  // turned pictures are painted in columns this wide
 // Scaled copies smaller than this are cheap to redo; all kept ones together stay under the budget.
 constexpr long kMinKeptPixels = 32 * 1024;
 constexpr size_t kMaxKeptBytes = size_t{24} << 20;
@@ -606,6 +607,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           const Triangle& tri = triangles_[k];
           const int ty0r = std::max(ry0, tri.box.y), ty1r = std::min(ry1, tri.box.y + tri.box.h);
           const Tint flat = Tint::Of(tri.flatTint);
+          // Column by column across the band: a turned picture is read along slanted lines, and
+          // a narrow column's rows reuse each other's texels while they are still in the cache.
+          const int cxEnd = std::min(rx1, tri.box.x + tri.box.w);
+          for (int cx0 = std::max(rx0, tri.box.x); cx0 < cxEnd; cx0 += kTileColumns) {
+          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
           for (int y = ty0r; y < ty1r; ++y) {
             const float yc = y + 0.5f;
             float left = static_cast<float>(tri.box.x) - 1, right = static_cast<float>(tri.box.x + tri.box.w) + 1;
@@ -618,8 +624,8 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             }
             if (empty || left >= right) continue;
             // Left edges take the centres on them, right edges do not: shared edges are painted once.
-            const int xs = std::max(std::max(tri.box.x, rx0), static_cast<int>(std::ceil(left - 0.5f)));
-            const int xe = std::min(std::min(tri.box.x + tri.box.w, rx1), static_cast<int>(std::ceil(right - 0.5f)));
+            const int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
+            const int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
             if (xs >= xe) continue;
             uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
             // Texel coordinates in 16.16 as a function of the pixel alone, so a partial repaint
@@ -628,14 +634,21 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             const int64_t du = std::llround(static_cast<double>(tri.u[1]) * 65536), dv = std::llround(static_cast<double>(tri.v[1]) * 65536);
             const int64_t uRow = std::llround(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
             const int64_t vRow = std::llround(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
-            const int64_t uFirst = uRow + du * xs, uLast = uRow + du * (xe - 1);
-            const int64_t vFirst = vRow + dv * xs, vLast = vRow + dv * (xe - 1);
-            // The whole span samples inside the texture (with its right and lower neighbours):
-            // no clamping per pixel. Coordinates are linear along the span, so its ends decide.
-            const bool inside = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::min(uFirst, uLast) >= 0 &&
-                                std::max(uFirst, uLast) < (int64_t{tx1} << 16) && std::min(vFirst, vLast) >= 0 &&
-                                std::max(vFirst, vLast) < (int64_t{ty1} << 16);
+            const int64_t uFirst = uRow + du * xs, vFirst = vRow + dv * xs;
+            // Whether samples from (u, v) to (u + n du, v + n dv) all lie inside the texture with
+            // their right and lower neighbours, needing no clamping (coordinates are linear, so
+            // the ends decide).
+            const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
+            auto inside = [&](int64_t u, int64_t v, int n) {
+              const int64_t u2 = u + du * n, v2 = v + dv * n;
+              return std::min(u, u2) >= 0 && std::max(u, u2) < uMax && std::min(v, v2) >= 0 && std::max(v, v2) < vMax;
+            };
+            const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0;
             constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
+            auto clamped = [&](int64_t u, int64_t v) {
+              return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
+                            static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+            };
             uint32_t buf[kChunk];
             int64_t u = uFirst, v = vFirst;
             for (int x0 = xs; x0 < xe; x0 += kChunk) {
@@ -644,12 +657,19 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 std::fill(buf, buf + k, 0xFFFFFFFFu);
               } else if (t->uniform) {
                 std::fill(buf, buf + k, t->pixels.front());
-              } else if (inside) {
+              } else if (!sampled) {
+                for (int i = 0; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
+              } else {
                 const uint32_t* px = t->pixels.data();
                 const ptrdiff_t stride = t->width;
                 int i = 0;
 #if defined(__SSE2__)
+                // Fours inside the texture at once (the same arithmetic as Sample); the edges one by one.
                 for (; i + 4 <= k; i += 4) {
+                  if (!inside(u, v, 3)) {
+                    for (int j = 0; j < 4; ++j, u += du, v += dv) buf[i + j] = clamped(u, v);
+                    continue;
+                  }
                   uint32_t p00[4], p01[4], p10[4], p11[4];
                   uint16_t fx[4], fy[4];
                   for (int j = 0; j < 4; ++j, u += du, v += dv) {
@@ -665,29 +685,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                   _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), Bilinear4(p00, p01, p10, p11, fx, fy));
                 }
 #endif
-                for (; i < k; ++i, u += du, v += dv) {
-                  const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
-                  const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
-                  const uint32_t* r1 = r0 + stride;
-                  const uint32_t p00 = r0[0], p01 = r0[1], p10 = r1[0], p11 = r1[1];
-                  if ((p00 | p01 | p10 | p11) == 0) {
-                    buf[i] = 0;
-                    continue;
-                  }
-                  // As Sample: a zero weight blends to the left or upper texel exactly.
-                  const uint32_t fx = (static_cast<uint32_t>(ui) >> 8) & 0xFF, fy = (static_cast<uint32_t>(vi) >> 8) & 0xFF;
-                  const uint32_t top = p00 != p01 ? Lerp(p00, p01, fx) : p00;
-                  if (!fy) {
-                    buf[i] = top;
-                    continue;
-                  }
-                  const uint32_t bottom = p10 != p11 ? Lerp(p10, p11, fx) : p10;
-                  buf[i] = top == bottom ? top : Lerp(top, bottom, fy);
-                }
-              } else {
-                for (int i = 0; i < k; ++i, u += du, v += dv)
-                  buf[i] = Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
-                                  static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+                for (; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               }
               if (tri.flat) {
                 if (!flat.identity)
@@ -705,6 +703,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               }
               BlendSpan(d + x0, buf, k);
             }
+          }
           }
         }
         break;

@@ -226,14 +226,9 @@ SDL_Surface* TextureCache::FinishDecode(Request& r) {
     SDL_FreeSurface(surface);
     surface = Decode(*r.sprite, r.width, r.height);
   }
-  if (surface && r.sourceHash && disk_) {
-    // Pictures assembled from bands are written on a worker, from a copy, off the frame.
-    if (SDL_Surface* copy = SDL_DuplicateSurface(surface))
-      pool_->Submit([copy, disk = disk_, hash = r.sourceHash, w = r.width, h = r.height] {
-        disk->Store(hash, w, h, copy);
-        SDL_FreeSurface(copy);
-      });
-  }
+  // Pictures assembled from bands are written here, once, on the first run that shows them: a
+  // copy for a worker would hold a screenful more memory while a new screen decodes.
+  if (surface && r.sourceHash && disk_) disk_->Store(r.sourceHash, r.width, r.height, surface);
   if (!surface && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
   return surface;
 }
