@@ -102,7 +102,8 @@ fi
 if ((skip_long)); then exit 0; fi
 echo "== $long-level autoplay, headless, one core: resident memory =="
 data=$(mktemp -d -p "$work")
-XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy timeout 7200 taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" \
+# Started without a wrapper process, so $! is the game itself (taskset replaces itself with it).
+XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" \
   --autoplay "$long" >"$work/long.log" 2>&1 &
 pid=$!
 : >"$work/samples"
