@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptRunner.h"
 #include "engine/scene/World.h"
@@ -159,6 +160,7 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   pc.height = plan.height;
   pc.dataDir = dataDir;
   pc.icon = assets / "Image" / "app" / "icon.svg";
+  pc.pictureCacheDir = PictureDiskCache::DefaultFolder();
   if (!platform.Init(pc)) return kExitFailure;
 
   auto world = std::make_unique<World>(assets);

@@ -8,7 +8,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlRenderDevice.h"
 #include "engine/platform/SoftRenderDevice.h"
@@ -47,6 +52,13 @@ void Platform::RememberSize(const std::filesystem::path& dataDir, int w, int h) 
 
 bool Platform::Init(const PlatformConfig& config) {
   config_ = config;
+#if defined(__GLIBC__)
+  // Pictures come and go in blocks of megabytes from several threads. glibc would raise its
+  // threshold for mapping large blocks after the first ones are freed and then carve them from
+  // per-thread heaps, which keep the freed space: held at 1 MiB, every pixel buffer is its own
+  // mapping, given back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   int w = config.width, h = config.height;
   if ((w <= 0 || h <= 0) && !(!config.headless && ReadRememberedSize(config.dataDir, w, h))) {
     w = config.headless ? 1080 : kDefaultWidth;
@@ -325,6 +337,10 @@ void Platform::Draw(World& world) {
   if (!renderer_ || rendererWorld_ != &world) {
     renderer_.reset();
     renderer_ = std::make_unique<Renderer>(*device_, world.resources());
+    if (!config_.pictureCacheDir.empty()) {
+      if (!pictureCache_) pictureCache_ = std::make_shared<PictureDiskCache>(config_.pictureCacheDir);
+      renderer_->textures().SetDiskCache(pictureCache_);
+    }
     rendererWorld_ = &world;
   }
   UpdateViewport();

@@ -17,6 +17,7 @@ class Renderer;
 class RenderDevice;
 class SoftRenderDevice;
 class SdlAudioDevice;
+class PictureDiskCache;
 
 struct PlatformConfig {
   // Draw into an offscreen surface with the software renderer: no window, no display needed.
@@ -32,6 +33,8 @@ struct PlatformConfig {
   int drawThreads = 0;
   // The window's icon (a PNG or SVG file); empty or unreadable: the system's default icon.
   std::filesystem::path icon;
+  // Where rasterised pictures are kept between runs (empty: nowhere, decoded every run).
+  std::filesystem::path pictureCacheDir;
 };
 
 // The desktop platform on SDL2: a portrait, resizable, high-DPI window (or an offscreen target),
@@ -86,6 +89,7 @@ class Platform {
   std::unique_ptr<RenderDevice> device_;
   SoftRenderDevice* soft_ = nullptr;  // the device, when headless
   std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<const PictureDiskCache> pictureCache_;
   World* rendererWorld_ = nullptr;
   std::unique_ptr<SdlAudioDevice> audio_;
   _SDL_Haptic* haptic_ = nullptr;

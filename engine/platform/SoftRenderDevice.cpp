@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,8 +16,11 @@
 namespace Tavoro {
 
 struct SoftRenderDevice::Texture final : DeviceTexture {
-  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height
+  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height; one pixel when uniform
   uint64_t serial = 0;           // never reused, unlike the address
+  // Every pixel the same (dimmers, fades, plain panels): any sample of it is that pixel, so it
+  // is drawn as a fill and keeps one pixel instead of a screenful.
+  bool uniform = false;
 };
 
 struct SoftRenderDevice::Command {
@@ -32,6 +38,15 @@ struct SoftRenderDevice::Command {
   bool exact = false;  // one texel per pixel on whole-pixel offsets
   // Triangles.
   size_t firstTriangle = 0, triangleCount = 0;
+  ScaledCopy* scaled = nullptr;  // a scaled copy kept from earlier frames (set at Finish)
+};
+
+// A scaled copy's source pixels as drawn (scaled, tinted, before blending), kept while the same
+// drawing repeats: a still picture repainted because something under it moves costs a blend.
+struct SoftRenderDevice::ScaledCopy {
+  std::vector<uint32_t> pixels;  // box.w * box.h
+  std::vector<uint8_t> made;     // per row
+  long frame = 0;                // last frame drawn
 };
 
 struct SoftRenderDevice::Triangle {
@@ -48,6 +63,10 @@ struct SoftRenderDevice::Triangle {
 namespace {
 
 constexpr int kBandRows = 48;
+constexpr int kTileColumns = 128;  // turned pictures are painted in columns this wide
+// Scaled copies smaller than this are cheap to redo; all kept ones together stay under the budget.
+constexpr long kMinKeptPixels = 32 * 1024;
+constexpr size_t kMaxKeptBytes = size_t{24} << 20;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
@@ -166,6 +185,30 @@ inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
   return rb | ag;
 }
 
+#if defined(__SSE2__)
+// Four bilinear samples at once, the same arithmetic as Lerp lane by lane (a zero weight or equal
+// neighbours give the texel itself exactly, as the scalar path's shortcuts do). `fx`, `fy`: 0..255.
+inline __m128i Bilinear4(const uint32_t p00[4], const uint32_t p01[4], const uint32_t p10[4], const uint32_t p11[4], const uint16_t fx[4],
+                         const uint16_t fy[4]) {
+  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
+  auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i a = load(p00), b = load(p01), c = load(p10), d = load(p11);
+  // Weights for pixels 0, 1 (low half) and 2, 3 (high half), one per channel.
+  const __m128i wxLo = _mm_set_epi16(fx[1], fx[1], fx[1], fx[1], fx[0], fx[0], fx[0], fx[0]);
+  const __m128i wxHi = _mm_set_epi16(fx[3], fx[3], fx[3], fx[3], fx[2], fx[2], fx[2], fx[2]);
+  const __m128i wyLo = _mm_set_epi16(fy[1], fy[1], fy[1], fy[1], fy[0], fy[0], fy[0], fy[0]);
+  const __m128i wyHi = _mm_set_epi16(fy[3], fy[3], fy[3], fy[3], fy[2], fy[2], fy[2], fy[2]);
+  auto lerp = [&](__m128i p, __m128i q, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(q, f)), 8);
+  };
+  const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wxLo),
+                          lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo), wyLo);
+  const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wxHi),
+                          lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi), wyHi);
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
 // Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
 // rectangle [x0, x1] x [y0, y1] of texels.
 inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int x0, int x1, int y0, int y1) {
@@ -184,8 +227,6 @@ inline uint32_t Sample(const uint32_t* px, int stride, int32_t u, int32_t v, int
   return top == bottom ? top : Lerp(top, bottom, fy);
 }
 
-// 16.16 texel coordinates; far-off values (wild texture coordinates) are held where they cannot overflow.
-inline int32_t Fixed(float texel) { return static_cast<int32_t>(std::clamp(texel, -16384.0f, 16384.0f) * 65536.0f); }
 
 // One output row of a scaled copy: texels from one or two source rows, filtered across.
 struct ScaledRow {
@@ -196,9 +237,9 @@ struct ScaledRow {
 
   template <bool kTint>
   void Fetch(uint32_t* out, int n, int32_t u, int32_t du, const Tint& tint) const {
-    for (int i = 0; i < n; ++i, u += du) {
-      int xa = u >> 16;
-      uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+    auto one = [&](int32_t uu) {
+      int xa = uu >> 16;
+      uint32_t fx = (static_cast<uint32_t>(uu) >> 8) & 0xFF;
       if (xa < x0) xa = x0, fx = 0;
       else if (xa >= x1) xa = x1, fx = 0;
       // Cartoon art is mostly flat colour: equal neighbours need no filtering.
@@ -209,8 +250,39 @@ struct ScaledRow {
         if (fx && r1[xa + 1] != q) q = Lerp(q, r1[xa + 1], fx);
         if (q != p) p = Lerp(p, q, fy);
       }
-      if constexpr (kTint) p = tint.Apply(p);
-      out[i] = p;
+      return p;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Fours whose texels and right neighbours all lie inside the source go without clamping.
+    const uint32_t* r1s = r1 ? r1 : r0;
+    const uint16_t wy = static_cast<uint16_t>(r1 ? fy : 0);
+    const uint16_t fy4[4] = {wy, wy, wy, wy};
+    for (; i + 4 <= n; i += 4) {
+      const int32_t uEnd = u + 3 * du;
+      if (std::min(u, uEnd) >> 16 < x0 || std::max(u, uEnd) >> 16 >= x1) {
+        for (int j = 0; j < 4; ++j, u += du) out[i + j] = one(u);
+      } else {
+        uint32_t p00[4], p01[4], p10[4], p11[4];
+        uint16_t fx[4];
+        for (int j = 0; j < 4; ++j, u += du) {
+          const int xa = u >> 16;
+          p00[j] = r0[xa];
+          p01[j] = r0[xa + 1];
+          p10[j] = r1s[xa];
+          p11[j] = r1s[xa + 1];
+          fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(u) >> 8) & 0xFF);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Bilinear4(p00, p01, p10, p11, fx, fy4));
+      }
+      if constexpr (kTint)
+        for (int j = 0; j < 4; ++j) out[i + j] = tint.Apply(out[i + j]);
+    }
+#endif
+    for (; i < n; ++i, u += du) {
+      const uint32_t p = one(u);
+      if constexpr (kTint) out[i] = tint.Apply(p);
+      else out[i] = p;
     }
   }
 };
@@ -266,6 +338,9 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   SDL_UnlockSurface(argb);
   if (argb != surface) SDL_FreeSurface(argb);
   t->opaque = opaque;
+  const uint32_t firstPixel = t->pixels.empty() ? 0 : t->pixels.front();
+  t->uniform = !t->pixels.empty() && std::all_of(t->pixels.begin(), t->pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
+  if (t->uniform) t->pixels.assign(1, firstPixel);
   t->serial = nextSerial_++;
   textures_.insert(t);
   return t;
@@ -341,6 +416,14 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
   auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
   c.exact = std::fabs(std::fabs(c.du) - 1) < 1e-6 && std::fabs(std::fabs(c.dv) - 1) < 1e-6 && whole(c.u0 - 0.5) && whole(c.v0 - 0.5);
   c.covers = !blend || (t->opaque && mod.a == 255);
+  if (t->uniform) {
+    // Every sample of a one-colour picture is that colour, tinted: a fill gives the same pixels
+    // without fetching a texel for each.
+    c.kind = Command::kFill;
+    c.color = Tint::Of(c.color).Apply(t->pixels.front());
+    c.texture = nullptr;
+    c.covers = !blend || (c.color >> 24) == 255;
+  }
   Push(std::move(c));
 }
 
@@ -415,18 +498,19 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
   Push(std::move(c));
 }
 
-void SoftRenderDevice::Paint(const SDL_Rect& area) {
+void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   const int y0 = area.y, y1 = area.y + area.h, ax0 = area.x, ax1 = area.x + area.w;
+  until = std::min(until, commands_.size());
   // Start at the last drawing that hides the whole area.
-  size_t first = 0;
-  for (size_t i = commands_.size(); i-- > 0;) {
+  size_t first = from;
+  for (size_t i = until; i-- > from;) {
     const Command& c = commands_[i];
     if (c.covers && c.box.x <= ax0 && c.box.x + c.box.w >= ax1 && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
       first = i;
       break;
     }
   }
-  for (size_t i = first; i < commands_.size(); ++i) {
+  for (size_t i = first; i < until; ++i) {
     const Command& c = commands_[i];
     const int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
     const int rx0 = std::max(ax0, c.box.x), rx1 = std::min(ax1, c.box.x + c.box.w);
@@ -470,7 +554,10 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
         }
         const int bx0 = c.src.x, bx1 = c.src.x + c.src.w - 1, by0 = c.src.y, by1 = c.src.y + c.src.h - 1;
         const int32_t du = static_cast<int32_t>(std::lround(c.du * 65536));
-        for (int y = ry0; y < ry1; ++y) {
+        // From the drawing's own left edge, so a partial repaint samples what a whole one does.
+        const auto uLeft = static_cast<int32_t>(std::lround((c.u0 + c.du * c.box.x - 0.5) * 65536));
+        // One row of the drawing's source pixels, scaled and tinted, over [from, to).
+        auto fetchRow = [&](int y, int from, int to, uint32_t* out) {
           // The two source rows and their weight are the same along the row.
           const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
           int ya = v >> 16;
@@ -479,17 +566,36 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
           if (ya >= by1) ya = by1, fy = 0;
           const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
           const ScaledRow row{r0, fy ? r0 + t.width : nullptr, fy, bx0, bx1};
-          auto u = static_cast<int32_t>(std::lround((c.u0 + c.du * rx0 - 0.5) * 65536));
-          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-          uint32_t buf[kChunk];
-          for (int x = rx0; x < rx1;) {
-            const int k = std::min(kChunk, rx1 - x);
-            if (tint.identity) row.Fetch<false>(buf, k, u, du, tint);
-            else row.Fetch<true>(buf, k, u, du, tint);
+          int32_t u = uLeft + du * (from - c.box.x);
+          for (int x = from; x < to; x += kChunk) {
+            const int k = std::min(kChunk, to - x);
+            if (tint.identity) row.Fetch<false>(out + (x - from), k, u, du, tint);
+            else row.Fetch<true>(out + (x - from), k, u, du, tint);
             u += du * k;
+          }
+        };
+        ScaledCopy* kept = c.scaled;
+        for (int y = ry0; y < ry1; ++y) {
+          uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+          if (kept) {
+            // Rows are made whole the first time any part of them is painted; a band's rows are
+            // only ever made by the thread painting that band.
+            const size_t r = static_cast<size_t>(y - c.box.y);
+            uint32_t* row = kept->pixels.data() + r * c.box.w;
+            if (!kept->made[r]) {
+              fetchRow(y, c.box.x, c.box.x + c.box.w, row);
+              kept->made[r] = 1;
+            }
+            if (c.blend) BlendSpan(d + rx0, row + (rx0 - c.box.x), rx1 - rx0);
+            else std::memcpy(d + rx0, row + (rx0 - c.box.x), sizeof(uint32_t) * (rx1 - rx0));
+            continue;
+          }
+          uint32_t buf[kChunk];
+          for (int x = rx0; x < rx1; x += kChunk) {
+            const int k = std::min(kChunk, rx1 - x);
+            fetchRow(y, x, x + k, buf);
             if (c.blend) BlendSpan(d + x, buf, k);
             else std::memcpy(d + x, buf, sizeof(uint32_t) * k);
-            x += k;
           }
         }
         break;
@@ -501,6 +607,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
           const Triangle& tri = triangles_[k];
           const int ty0r = std::max(ry0, tri.box.y), ty1r = std::min(ry1, tri.box.y + tri.box.h);
           const Tint flat = Tint::Of(tri.flatTint);
+          // Column by column across the band: a turned picture is read along slanted lines, and
+          // a narrow column's rows reuse each other's texels while they are still in the cache.
+          const int cxEnd = std::min(rx1, tri.box.x + tri.box.w);
+          for (int cx0 = std::max(rx0, tri.box.x); cx0 < cxEnd; cx0 += kTileColumns) {
+          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
           for (int y = ty0r; y < ty1r; ++y) {
             const float yc = y + 0.5f;
             float left = static_cast<float>(tri.box.x) - 1, right = static_cast<float>(tri.box.x + tri.box.w) + 1;
@@ -513,39 +624,86 @@ void SoftRenderDevice::Paint(const SDL_Rect& area) {
             }
             if (empty || left >= right) continue;
             // Left edges take the centres on them, right edges do not: shared edges are painted once.
-            const int xs = std::max(std::max(tri.box.x, rx0), static_cast<int>(std::ceil(left - 0.5f)));
-            const int xe = std::min(std::min(tri.box.x + tri.box.w, rx1), static_cast<int>(std::ceil(right - 0.5f)));
+            const int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
+            const int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
             if (xs >= xe) continue;
             uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-            float u = tri.u[0] + tri.u[1] * xs + tri.u[2] * y, v = tri.v[0] + tri.v[1] * xs + tri.v[2] * y;
-            float ca = 0, cr = 0, cg = 0, cb = 0;
-            if (!tri.flat) {
-              ca = tri.col[0][0] + tri.col[0][1] * xs + tri.col[0][2] * y;
-              cr = tri.col[1][0] + tri.col[1][1] * xs + tri.col[1][2] * y;
-              cg = tri.col[2][0] + tri.col[2][1] * xs + tri.col[2][2] * y;
-              cb = tri.col[3][0] + tri.col[3][1] * xs + tri.col[3][2] * y;
-            }
+            // Texel coordinates in 16.16 as a function of the pixel alone, so a partial repaint
+            // samples exactly what a whole one does.
+            const float yf = static_cast<float>(y);
+            const int64_t du = std::llround(static_cast<double>(tri.u[1]) * 65536), dv = std::llround(static_cast<double>(tri.v[1]) * 65536);
+            const int64_t uRow = std::llround(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
+            const int64_t vRow = std::llround(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
+            const int64_t uFirst = uRow + du * xs, vFirst = vRow + dv * xs;
+            // Whether samples from (u, v) to (u + n du, v + n dv) all lie inside the texture with
+            // their right and lower neighbours, needing no clamping (coordinates are linear, so
+            // the ends decide).
+            const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
+            auto inside = [&](int64_t u, int64_t v, int n) {
+              const int64_t u2 = u + du * n, v2 = v + dv * n;
+              return std::min(u, u2) >= 0 && std::max(u, u2) < uMax && std::min(v, v2) >= 0 && std::max(v, v2) < vMax;
+            };
+            const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0;
+            constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
+            auto clamped = [&](int64_t u, int64_t v) {
+              return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
+                            static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+            };
             uint32_t buf[kChunk];
-            for (int x = xs; x < xe; ++x) {
-              uint32_t p = t ? Sample(t->pixels.data(), t->width, Fixed(u), Fixed(v), 0, tx1, 0, ty1) : 0xFFFFFFFFu;
+            int64_t u = uFirst, v = vFirst;
+            for (int x0 = xs; x0 < xe; x0 += kChunk) {
+              const int k = std::min(kChunk, xe - x0);
+              if (!t) {
+                std::fill(buf, buf + k, 0xFFFFFFFFu);
+              } else if (t->uniform) {
+                std::fill(buf, buf + k, t->pixels.front());
+              } else if (!sampled) {
+                for (int i = 0; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
+              } else {
+                const uint32_t* px = t->pixels.data();
+                const ptrdiff_t stride = t->width;
+                int i = 0;
+#if defined(__SSE2__)
+                // Fours inside the texture at once (the same arithmetic as Sample); the edges one by one.
+                for (; i + 4 <= k; i += 4) {
+                  if (!inside(u, v, 3)) {
+                    for (int j = 0; j < 4; ++j, u += du, v += dv) buf[i + j] = clamped(u, v);
+                    continue;
+                  }
+                  uint32_t p00[4], p01[4], p10[4], p11[4];
+                  uint16_t fx[4], fy[4];
+                  for (int j = 0; j < 4; ++j, u += du, v += dv) {
+                    const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
+                    const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
+                    p00[j] = r0[0];
+                    p01[j] = r0[1];
+                    p10[j] = r0[stride];
+                    p11[j] = r0[stride + 1];
+                    fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(ui) >> 8) & 0xFF);
+                    fy[j] = static_cast<uint16_t>((static_cast<uint32_t>(vi) >> 8) & 0xFF);
+                  }
+                  _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), Bilinear4(p00, p01, p10, p11, fx, fy));
+                }
+#endif
+                for (; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
+              }
               if (tri.flat) {
-                p = flat.Apply(p);
+                if (!flat.identity)
+                  for (int i = 0; i < k; ++i) buf[i] = flat.Apply(buf[i]);
               } else {
                 auto q = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
-                p = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(p);
-                ca += tri.col[0][1];
-                cr += tri.col[1][1];
-                cg += tri.col[2][1];
-                cb += tri.col[3][1];
+                for (int i = 0; i < k; ++i) {
+                  const float xf = static_cast<float>(x0 + i);
+                  const float ca = tri.col[0][0] + tri.col[0][1] * xf + tri.col[0][2] * yf;
+                  const float cr = tri.col[1][0] + tri.col[1][1] * xf + tri.col[1][2] * yf;
+                  const float cg = tri.col[2][0] + tri.col[2][1] * xf + tri.col[2][2] * yf;
+                  const float cb = tri.col[3][0] + tri.col[3][1] * xf + tri.col[3][2] * yf;
+                  buf[i] = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(buf[i]);
+                }
               }
-              buf[(x - xs) % kChunk] = p;
-              if ((x - xs) % kChunk == kChunk - 1 || x == xe - 1) {
-                const int start = x - (x - xs) % kChunk;
-                BlendSpan(d + start, buf, x - start + 1);
-              }
-              u += tri.u[1];
-              v += tri.v[1];
+              BlendSpan(d + x0, buf, k);
             }
+          }
           }
         }
         break;
@@ -603,9 +761,13 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
 
 // The part of `band` to repaint: pixels that only the unchanged leading drawings touch are as they
 // were last frame; everything from the first difference on, old or new, is repainted.
-SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, const SDL_Rect& band) {
+size_t SoftRenderDevice::SamePrefix(const BandHistory& now, const BandHistory& last) {
   size_t same = 0;
   while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
+  return same;
+}
+
+SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band) {
   int x0 = band.x + band.w, x1 = band.x, y0 = band.y + band.h, y1 = band.y;
   for (const BandHistory* list : {&now, &last})
     for (size_t i = same; i < list->boxes.size(); ++i) {
@@ -618,15 +780,103 @@ SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& las
   return Intersect({x0, y0, x1 - x0, y1 - y0}, band);
 }
 
+namespace {
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+// Backdrops smaller than this are not worth their copies.
+constexpr long kMinBackdropPixels = 16 * 1024;
+}  // namespace
+
+void SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const SDL_Rect& area) {
+  if (!damageTracking_) {
+    Paint(area);
+    return;
+  }
+  auto copyRows = [&](bool save) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+      uint32_t* t = target_.data() + static_cast<size_t>(y) * width_ + area.x;
+      uint32_t* s = bd.pixels.data() + static_cast<size_t>(y - bd.area.y) * bd.area.w + (area.x - bd.area.x);
+      if (save) std::memcpy(s, t, sizeof(uint32_t) * area.w);
+      else std::memcpy(t, s, sizeof(uint32_t) * area.w);
+    }
+  };
+  const size_t held = bd.fingerprints.size();
+  const size_t lastSame = bd.lastSame;
+  bd.lastSame = same;
+  if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, area) &&
+      std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
+    copyRows(false);
+    Paint(area, now.indices[held - 1] + 1);
+    return;
+  }
+  if (held > 0 && (held > now.fingerprints.size() || !std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin()))) {
+    bd.fingerprints.clear();
+    bd.pixels = {};  // what was under has changed: its copy serves no more
+  }
+  // The same leading drawings stayed unchanged two frames running: keep what they paint.
+  if (same > 0 && same == lastSame && static_cast<long>(area.w) * area.h >= kMinBackdropPixels) {
+    const size_t split = now.indices[same - 1] + 1;
+    Paint(area, 0, split);
+    bd.area = area;
+    bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
+    copyRows(true);
+    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
+    Paint(area, split);
+    return;
+  }
+  Paint(area);
+}
+
+void SoftRenderDevice::KeepScaledCopies() {
+  ++frame_;
+  if (!damageTracking_) return;
+  std::unordered_set<uint64_t> seen;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    Command& c = commands_[i];
+    if (c.kind != Command::kCopy || c.exact || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels) continue;
+    const uint64_t key = fingerprints_[i];
+    if (!seen.insert(key).second) continue;
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+      it->second.frame = frame_;
+      c.scaled = &it->second;
+      continue;
+    }
+    // Kept from its second frame on: a tween's sizes come once each.
+    const size_t bytes = sizeof(uint32_t) * c.box.w * c.box.h;
+    if (!seenScaled_.count(key) || scaledBytes_ + bytes > kMaxKeptBytes) continue;
+    ScaledCopy& k = scaled_[key];
+    k.pixels.resize(static_cast<size_t>(c.box.w) * c.box.h);
+    k.made.assign(c.box.h, 0);
+    k.frame = frame_;
+    scaledBytes_ += bytes;
+    c.scaled = &k;
+  }
+  // Copies not drawn this frame are gone (or changed): forget them.
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->second.frame != frame_) {
+      scaledBytes_ -= sizeof(uint32_t) * it->second.pixels.size();
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  seenScaled_ = std::move(seen);
+}
+
 void SoftRenderDevice::Finish() {
+  static const bool trace = getenv("TAVORO_PAINT_TRACE") != nullptr;
+  const auto traceStart = std::chrono::steady_clock::now();
   paintedPixels_ = 0;
   if (!commands_.empty()) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());
     for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
+    KeepScaledCopies();
     if (static_cast<int>(previous_.size()) != bands) {
       previous_.assign(bands, {});
       current_.assign(bands, {});
+      backdrops_.assign(bands, {});
     }
     nextBand_ = 0;
     std::atomic<long> painted{0};
@@ -637,23 +887,37 @@ void SoftRenderDevice::Finish() {
         BandHistory& now = current_[b];
         now.fingerprints.clear();
         now.boxes.clear();
+        now.indices.clear();
         for (size_t i = 0; i < commands_.size(); ++i) {
           const SDL_Rect& box = commands_[i].box;
           if (box.y < y1 && box.y + box.h > y0) {
             now.fingerprints.push_back(fingerprints_[i]);
             now.boxes.push_back(box);
+            now.indices.push_back(i);
           }
         }
-        const SDL_Rect area = damageTracking_ && previous_[b].valid ? Damage(now, previous_[b], band) : band;
+        const bool tracked = damageTracking_ && previous_[b].valid;
+        const size_t same = tracked ? SamePrefix(now, previous_[b]) : 0;
+        const SDL_Rect area = tracked ? Damage(now, previous_[b], same, band) : band;
         now.valid = true;
+        if (area.w > 0 && area.h > 0) {
+          PaintBand(backdrops_[b], now, same, area);
+          painted += static_cast<long>(area.w) * area.h;
+        }
         std::swap(now, previous_[b]);
-        if (area.w <= 0 || area.h <= 0) continue;
-        Paint(area);
-        painted += static_cast<long>(area.w) * area.h;
       }
     };
     RunOnAll(job);
     paintedPixels_ = painted;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - traceStart).count();
+    if (trace && ms > 8) {
+      fprintf(stderr, "TRACE frame %.1f ms painted %ld px, %zu commands\n", ms, paintedPixels_, commands_.size());
+      for (auto& c : commands_) {
+        if ((long)c.box.w * c.box.h < 40000) continue;
+        fprintf(stderr, "TRACE   kind %d blend %d covers %d exact %d box %d,%d %dx%d color %08x tex %dx%d op %d src %dx%d du %.3f dv %.3f tris %zu\n", c.kind, c.blend, c.covers, c.exact, c.box.x, c.box.y, c.box.w, c.box.h, c.color,
+                c.texture ? c.texture->width : 0, c.texture ? c.texture->height : 0, c.texture ? (int)c.texture->opaque : -1, c.src.w, c.src.h, c.du, c.dv, c.triangleCount);
+      }
+    }
   }
   commands_.clear();
   triangles_.clear();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,10 +51,17 @@ class SoftRenderDevice final : public RenderDevice {
   struct Triangle;
 
  private:
-  void Paint(const SDL_Rect& area);
+  // Paints the drawings [from, until) over `area` (each band's pixels by one thread).
+  void Paint(const SDL_Rect& area, size_t from = 0, size_t until = SIZE_MAX);
   uint64_t Fingerprint(const Command& c) const;
   struct BandHistory;
-  static SDL_Rect Damage(const BandHistory& now, const BandHistory& last, const SDL_Rect& band);
+  static size_t SamePrefix(const BandHistory& now, const BandHistory& last);
+  static SDL_Rect Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band);
+  struct ScaledCopy;
+  // Picks the scaled copies worth keeping this frame and forgets those no longer drawn.
+  void KeepScaledCopies();
+  struct Backdrop;
+  void PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const SDL_Rect& area);
   // Runs `job` on every painting thread, the caller's included, and waits for them all.
   void RunOnAll(const std::function<void()>& job);
   void Push(Command&& c);
@@ -71,8 +79,22 @@ class SoftRenderDevice final : public RenderDevice {
   struct BandHistory {
     std::vector<uint64_t> fingerprints;
     std::vector<SDL_Rect> boxes;
+    std::vector<size_t> indices;  // into commands_
     bool valid = false;
   };
+  // A band's pixels as its leading unchanged drawings leave them: an animation over a still
+  // backdrop (rays turning over a dimmed screen) repaints from there instead of from the bottom.
+  struct Backdrop {
+    std::vector<uint64_t> fingerprints;  // the drawings it holds
+    std::vector<uint32_t> pixels;        // area's pixels, row by row
+    SDL_Rect area{};
+    size_t lastSame = 0;  // the band's unchanged leading drawings last frame
+  };
+  std::vector<Backdrop> backdrops_;
+  std::unordered_map<uint64_t, ScaledCopy> scaled_;  // by the drawing's fingerprint
+  std::unordered_set<uint64_t> seenScaled_;          // scaled copies drawn last frame
+  size_t scaledBytes_ = 0;
+  long frame_ = 0;
   std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
   bool damageTracking_ = true;

@@ -68,7 +68,7 @@ TextRenderer::~TextRenderer() {
   for (auto& [k, c] : labels_)
     if (c.tex.texture) device_.DestroyTexture(c.tex.texture);
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
 }
 
 std::filesystem::path TextRenderer::FontFile(const std::string& path) {
@@ -87,7 +87,10 @@ std::filesystem::path TextRenderer::FontFile(const std::string& path) {
 TTF_Font* TextRenderer::Font(const std::string& path, int pixelSize, int style, int outline) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
   const auto key = std::make_tuple(path, pixelSize, style, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = frame_;
+    return it->second.font;
+  }
   TTF_Font* font = nullptr;
   const auto file = FontFile(path);
   if (!file.empty()) {
@@ -107,7 +110,7 @@ TTF_Font* TextRenderer::Font(const std::string& path, int pixelSize, int style, 
       TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
   }
-  fonts_[key] = font;
+  fonts_[key] = {font, frame_};
   return font;
 }
 
@@ -215,6 +218,18 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
 void TextRenderer::EndFrame(int keepFrames) {
   ++frame_;
   const long limit = keepFrames;
+  // Faces opened at sizes no label has used for a while (pops, shrinking titles, past screens)
+  // are closed now and then, so they do not pile up over a long game.
+  constexpr long kFontKeepFrames = 600, kFontSweepEvery = 120;
+  if (frame_ % kFontSweepEvery == 0)
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+      if (it->second.font && frame_ - it->second.used > kFontKeepFrames) {
+        TTF_CloseFont(it->second.font);
+        it = fonts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (frame_ - it->second.lastUsed > limit) {
       if (it->second.tex.texture) device_.DestroyTexture(it->second.tex.texture);

@@ -53,7 +53,11 @@ class TextRenderer {
   };
   RenderDevice& device_;
   Resources& resources_;
-  std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // none: the font cannot be opened (logged once)
+    long used = 0;             // the last frame that asked for it
+  };
+  std::map<std::tuple<std::string, int, int, int>, OpenFont> fonts_;
   std::map<std::string, std::filesystem::path> fontFiles_;
   std::map<std::string, std::string> fontBytes_;  // outlives every face opened from it
   std::set<std::string> missingFonts_;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/platform/Cores.h"
+#include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/SvgStrips.h"
 #include "engine/core/WorkerPool.h"
 
@@ -20,13 +21,18 @@ namespace Tavoro {
 struct PictureTextures {
   std::weak_ptr<int> owner;
   RenderDevice* device = nullptr;
-  std::map<int, DeviceTexture*> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
+  struct Kept {
+    DeviceTexture* texture = nullptr;
+    long used = 0;  // the last frame that drew it
+  };
+  std::map<int, Kept> bySize;  // SVG: bucket index or 1000000 + exact width; PNG: 0
   int seenWidth = 0;   // the width asked for in the last frame that drew this picture
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
+  uint64_t sourceHash = 0;  // of the picture's bytes, for the disk cache (0: not yet known)
   void Release() {
-    for (auto& [k, texture] : bySize) device->DestroyTexture(texture);
+    for (auto& [k, kept] : bySize) device->DestroyTexture(kept.texture);
     bySize.clear();
   }
   ~PictureTextures() {
@@ -42,6 +48,7 @@ struct TextureCache::Request {
   SvgStripPlan plan;
   std::atomic<bool> stripFailed{false};
   std::string error;
+  uint64_t sourceHash = 0;  // nonzero: keep the decoded picture in the disk cache
 };
 
 namespace {
@@ -50,6 +57,10 @@ constexpr int kMaxTextureSide = 4096;
 // bands than two a core (each band parses the whole document again).
 constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
+// Textures not drawn for this long (frames at 60 a second) are let go, checked now and then;
+// a picture shown again is rasterised again (read back from the disk cache for SVGs).
+constexpr long kKeepFrames = 600;
+constexpr long kSweepEvery = 120;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -59,6 +70,36 @@ TextureCache::~TextureCache() {
       data->Release();
       data->owner.reset();
     }
+}
+
+void TextureCache::BeginFrame() {
+  ++frame_;
+  if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
+}
+
+size_t TextureCache::textureCount() const {
+  size_t n = 0;
+  for (const auto& weak : made_)
+    if (auto data = weak.lock()) n += data->bySize.size();
+  return n;
+}
+
+void TextureCache::DropUnused(long frames) {
+  // Every size a picture was ever shown at (tweens, labels of other lengths, pictures of past
+  // levels) would otherwise stay for good: memory would grow with play time.
+  std::erase_if(made_, [](const auto& weak) { return weak.expired(); });
+  for (auto& weak : made_) {
+    auto data = weak.lock();
+    if (!data) continue;
+    for (auto it = data->bySize.begin(); it != data->bySize.end();) {
+      if (it->second.used < frame_ - frames) {
+        device_.DestroyTexture(it->second.texture);
+        it = data->bySize.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 }
 
 float TextureCache::BucketScale(float scale) {
@@ -100,7 +141,10 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
     const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
     if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
-      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) return it->second;
+      if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) {
+        it->second.used = frame_;
+        return it->second.texture;
+      }
       // Made with the next batch of new pictures once the size has held for a few frames (a
       // slow tween repeats sizes now and then); until then the step texture serves.
       if (defer_ && stableFrames >= kStableFrames) {
@@ -110,7 +154,10 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
       }
     }
   }
-  if (auto it = data->bySize.find(key); it != data->bySize.end()) return it->second;
+  if (auto it = data->bySize.find(key); it != data->bySize.end()) {
+    it->second.used = frame_;
+    return it->second.texture;
+  }
 
   if (defer_) {
     for (auto& r : pending_)
@@ -131,6 +178,23 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
   r->sprite = &sprite;
   r->width = w;
   r->height = h;
+  if (disk_ && disk_->enabled() && sprite.isSvg) {
+    auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
+    if (data && !data->sourceHash) data->sourceHash = PictureDiskCache::Hash(std::string_view(sprite.bytes.data(), sprite.bytes.size())) | 1;
+    const uint64_t hash = data ? data->sourceHash : 0;
+    if (hash && disk_->Has(hash, w, h)) {
+      // Read back on a worker; a file that turns out unreadable is decoded instead.
+      pool_->Submit([r, &sprite, disk = disk_, hash] {
+        r->surface = disk->Load(hash, r->width, r->height);
+        if (!r->surface) {
+          r->surface = Decode(sprite, r->width, r->height);
+          if (!r->surface) r->error = IMG_GetError();
+        }
+      });
+      return r;
+    }
+    r->sourceHash = hash;
+  }
   // Every band parses the whole document again: worth it only with cores to share the bands.
   if (sprite.isSvg && pool_->size() > 1) {
     const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->size()));
@@ -143,9 +207,11 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
         if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
       });
   } else {
-    pool_->Submit([r, &sprite] {
+    pool_->Submit([r, &sprite, disk = disk_] {
       r->surface = Decode(sprite, r->width, r->height);
       if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
+      else if (r->sourceHash && disk) disk->Store(r->sourceHash, r->width, r->height, r->surface);
+      r->sourceHash = 0;
     });
   }
   return r;
@@ -160,6 +226,9 @@ SDL_Surface* TextureCache::FinishDecode(Request& r) {
     SDL_FreeSurface(surface);
     surface = Decode(*r.sprite, r.width, r.height);
   }
+  // Pictures assembled from bands are written here, once, on the first run that shows them: a
+  // copy for a worker would hold a screenful more memory while a new screen decodes.
+  if (surface && r.sourceHash && disk_) disk_->Store(r.sourceHash, r.width, r.height, surface);
   if (!surface && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
   return surface;
 }
@@ -195,7 +264,7 @@ DeviceTexture* TextureCache::Store(Sprite& sprite, PictureTextures& data, int ke
     return nullptr;
   }
   ++rasterised_;
-  data.bySize[key] = tex;
+  data.bySize[key] = {tex, frame_};
   return tex;
 }
 

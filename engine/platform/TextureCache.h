@@ -13,6 +13,7 @@ struct PictureTextures;
 struct DeviceTexture;
 class RenderDevice;
 class WorkerPool;
+class PictureDiskCache;
 
 // Pictures' textures as drawn: PNGs once at their natural size, SVGs rasterised near the size
 // they are shown at (in quarter-octave steps, so a growing tween does not rasterise every frame).
@@ -27,8 +28,12 @@ class TextureCache {
   // The step an SVG shown at `scale` is rasterised at (>= scale, within a quarter octave).
   static float BucketScale(float scale);
   int rasterisedCount() const { return rasterised_; }
-  // Marks a new frame (sizes asked for in two frames running get exact textures).
-  void BeginFrame() { ++frame_; }
+  // Marks a new frame (sizes asked for in two frames running get exact textures); now and then
+  // lets go of textures not drawn for a while.
+  void BeginFrame();
+  // Destroys the textures not drawn in the last `frames` frames.
+  void DropUnused(long frames);
+  size_t textureCount() const;
 
   // While deferring, a missing texture is only noted (Get returns none) and its decoding starts
   // on worker threads at once (large SVGs in bands of rows); ResolvePending waits for them all,
@@ -37,6 +42,8 @@ class TextureCache {
   void SetDeferMisses(bool defer) { defer_ = defer; }
   size_t pendingCount() const { return pending_.size(); }
   void ResolvePending();
+  // Rasterised SVGs are read from and kept in `disk` (none: decoded every run).
+  void SetDiskCache(std::shared_ptr<const PictureDiskCache> disk) { disk_ = std::move(disk); }
 
  private:
   struct Request;
@@ -54,6 +61,7 @@ class TextureCache {
   bool defer_ = false;
   long frame_ = 0;
   std::vector<std::shared_ptr<Request>> pending_;
+  std::shared_ptr<const PictureDiskCache> disk_;
   std::unique_ptr<WorkerPool> pool_;
 };
 

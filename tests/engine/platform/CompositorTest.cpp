@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -160,6 +161,58 @@ TEST(Compositor, RepaintingOnlyTheDamageMatchesAWholeRepaint) {
     whole.ReadPixels(b.data(), 120 * 4);
     ASSERT_EQ(a, b) << "frame " << frame;
     if (frame > 0) EXPECT_LT(damage.paintedPixels(), 120 * 200) << "frame " << frame;
+  }
+}
+
+// An animation over a still backdrop repaints from a kept copy of what the backdrop painted, and a
+// still scaled picture over it from a kept scaled copy; the frames still match whole repaints while
+// the animation turns, pauses, and the backdrop changes under it (a dimmer fading in, a picture
+// swapped), and a one-colour picture drawn as a fill.
+TEST(Compositor, AnimationOverAKeptBackdropMatchesAWholeRepaint) {
+  constexpr int W = 480, H = 240;
+  SoftRenderDevice damage(W, H, 3), whole(W, H, 1);
+  whole.SetDamageTracking(false);
+  Picture gradient(64, 64, 0), rays(96, 96, 0), plain(32, 32, 0xFF204060u);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) gradient.Set(x, y, 0xFF000000u | (x * 4u) << 16 | (y * 4u) << 8 | 0x40u);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) rays.Set(x, y, ((x / 8 + y / 8) % 2) ? 0u : (0x60u + x) << 24 | 0xFFE27Au);
+  DeviceTexture* back[2] = {damage.CreateTexture(gradient.s), whole.CreateTexture(gradient.s)};
+  DeviceTexture* spin[2] = {damage.CreateTexture(rays.s), whole.CreateTexture(rays.s)};
+  DeviceTexture* dim[2] = {damage.CreateTexture(plain.s), whole.CreateTexture(plain.s)};
+  float angle = 0;
+  for (int frame = 0; frame < 36; ++frame) {
+    if (frame < 20 || frame > 23) angle += 0.07f;  // pauses a few frames
+    if (frame == 28)
+      for (int k = 0; k < 2; ++k) {
+        SoftRenderDevice& d = k ? whole : damage;
+        d.DestroyTexture(back[k]);
+        back[k] = d.CreateTexture(rays.s);
+      }
+    const Uint8 dimAlpha = static_cast<Uint8>(frame < 12 ? 120 : std::min(200, 120 + (frame - 12) * 10));
+    for (int k = 0; k < 2; ++k) {
+      SoftRenderDevice& d = k ? whole : damage;
+      d.Clear({0, 0, 0, 255});
+      d.Copy(back[k], {0, 0, 64, 64}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Copy(dim[k], {0, 0, 32, 32}, {-3.5f, 0, W + 7.0f, H}, SDL_FLIP_NONE, {26, 42, 74, dimAlpha}, true);
+      SDL_Vertex v[4];
+      const float cx = W / 2.0f, cy = H / 2.0f, r = 260;
+      for (int i = 0; i < 4; ++i) {
+        const float a = angle + i * 1.5707963f;
+        v[i] = V(cx + r * std::cos(a), cy + r * std::sin(a), {255, 255, 255, 153}, i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+      }
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      d.Geometry(spin[k], v, 4, idx, 6);
+      // A still panel over the turning rays, scaled and tinted, that moves once.
+      const float panelX = frame < 30 ? 141.3f : 150.0f;
+      d.Copy(back[k], {4, 4, 50, 50}, {panelX, 30.5f, 203, 181}, SDL_FLIP_NONE, {255, 230, 200, 230}, true);
+      if (frame >= 20) d.Copy(spin[k], {0, 0, 96, 96}, {static_cast<float>(frame * 9), 70, 60, 60}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Finish();
+    }
+    std::vector<uint32_t> a(W * H), b(W * H);
+    damage.ReadPixels(a.data(), W * 4);
+    whole.ReadPixels(b.data(), W * 4);
+    ASSERT_EQ(a, b) << "frame " << frame;
   }
 }
 

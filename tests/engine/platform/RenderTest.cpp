@@ -4,6 +4,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/SoftRenderDevice.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiInput.h"
@@ -135,6 +136,39 @@ TEST(Textures, SvgStepsCoverTheShownSizeWithinAQuarterOctave) {
   }
   EXPECT_FLOAT_EQ(TextureCache::BucketScale(1.0f), 1.0f);
   EXPECT_FLOAT_EQ(TextureCache::BucketScale(0.5f), 0.5f);
+}
+
+// A picture shown at many sizes over a long game keeps only the textures drawn lately: the rest go
+// once unused for ten seconds, and a picture still on screen keeps its texture throughout.
+TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
+  SoftRenderDevice device(64, 64, 1);
+  TextureCache cache(device);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#f80"/></svg>)";
+  Sprite tweened, still;
+  for (Sprite* s : {&tweened, &still}) {
+    s->path = "Image/dot.svg";
+    s->isSvg = true;
+    s->bytes.assign(svg.begin(), svg.end());
+    s->width = s->height = 40;
+  }
+  for (int frame = 0; frame < 300; ++frame) {
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(still, 1.0f), nullptr);
+    ASSERT_NE(cache.Get(tweened, 0.2f + 0.01f * static_cast<float>(frame % 150)), nullptr);
+    device.Finish();
+  }
+  const size_t whileTweening = cache.textureCount();
+  EXPECT_GT(whileTweening, 3u);
+  for (int frame = 0; frame < 800; ++frame) {
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(still, 1.0f), nullptr);
+    device.Finish();
+  }
+  EXPECT_EQ(cache.textureCount(), 1u);
+  const int made = cache.rasterisedCount();
+  cache.BeginFrame();
+  EXPECT_NE(cache.Get(still, 1.0f), nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made) << "the picture on screen throughout was never rasterised again";
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The compositor alone on the frames that cost most in play: a reward popup over a dimmed
+// 1080 x 1920 screen, its rays turning and its panel scaled, while it opens (everything changes)
+// and once open (the rays turn over a still backdrop, the panel stays). One painting thread, as on
+// a one-core machine. The goal is under 8 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/platform/SoftRenderDevice.h"
+
+namespace {
+
+using namespace Tavoro;
+
+SDL_Surface* Picture(int w, int h, bool rays) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = x - w / 2.0f, dy = y - h / 2.0f;
+      uint32_t a = 255;
+      if (rays) {
+        const float r = std::sqrt(dx * dx + dy * dy) / (w / 2.0f);
+        const bool onRay = static_cast<int>((std::atan2(dy, dx) + 3.1416f) * 16 / 6.2832f) % 2 == 0;
+        a = onRay && r < 1 ? static_cast<uint32_t>(230 * (1 - r)) : 0;
+      }
+      px[y * s->pitch / 4 + x] = (a << 24) | (0xF0u << 16) | ((0x80u + y % 64) << 8) | (0x40u + x % 32);
+    }
+  return s;
+}
+
+void Frame(SoftRenderDevice& d, DeviceTexture* back, DeviceTexture* dim, DeviceTexture* rays, DeviceTexture* panel, int frame, bool opening) {
+  const float grow = opening ? 0.6f + 0.4f * static_cast<float>(frame % 20) / 20 : 1.0f;
+  d.Clear({20, 23, 36, 255});
+  d.Copy(back, {0, 0, 540, 960}, {0, 0, 1080, 1920}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+  d.Copy(dim, {0, 0, 16, 16}, {0, 0, 1080, 1920}, SDL_FLIP_NONE, {26, 42, 74, 204}, true);
+  const float angle = frame * 0.02f, r = 780 * grow, cx = 540, cy = 700;
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float a = angle + i * 1.5707963f;
+    v[i] = {{cx + r * std::cos(a), cy + r * std::sin(a)}, {255, 255, 255, 153}, {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}};
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  d.Geometry(rays, v, 4, idx, 6);
+  const float pw = 850 * grow, ph = 960 * grow;
+  d.Copy(panel, {60, 60, 480, 480}, {540 - pw / 2, 1120 - ph / 2, pw, ph}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+  d.Finish();
+}
+
+void Popup(benchmark::State& state, bool opening) {
+  SoftRenderDevice d(1080, 1920, 1);
+  SDL_Surface *b = Picture(540, 960, false), *w = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(w, nullptr, 0xFFFFFFFFu);
+  SDL_Surface *r = Picture(1100, 1100, true), *p = Picture(600, 600, false);
+  DeviceTexture *back = d.CreateTexture(b), *dim = d.CreateTexture(w), *rays = d.CreateTexture(r), *panel = d.CreateTexture(p);
+  int frame = 0;
+  for (int i = 0; i < 3; ++i) Frame(d, back, dim, rays, panel, frame++, opening);
+  for (auto _ : state) Frame(d, back, dim, rays, panel, frame++, opening);
+  for (SDL_Surface* s : {b, w, r, p}) SDL_FreeSurface(s);
+}
+
+void BM_PopupOpening(benchmark::State& state) { Popup(state, true); }
+void BM_PopupOpen(benchmark::State& state) { Popup(state, false); }
+BENCHMARK(BM_PopupOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace Tavoro {
+
+// Rasterised pictures kept on disk between runs, keyed by the picture's source bytes and the size
+// it was rasterised at, so a second start reads pixels instead of decoding vector art. Files are
+// raw straight-alpha ARGB8888 with a small header; the folder is kept under a byte budget by
+// dropping the least recently used files. Every call is safe from any thread; any failure (a
+// missing, unwritable or corrupt folder or file) only means a decode.
+class PictureDiskCache {
+ public:
+  // `folder` empty: nothing is kept.
+  explicit PictureDiskCache(std::filesystem::path folder, uintmax_t budgetBytes = uintmax_t{64} << 20);
+
+  bool enabled() const { return !folder_.empty(); }
+  // `source`: Hash() of the picture's bytes.
+  bool Has(uint64_t source, int width, int height) const;
+  // A new ARGB8888 surface, or null when not kept (or unreadable: the file is dropped).
+  SDL_Surface* Load(uint64_t source, int width, int height) const;
+  // Keeps `surface` (ARGB8888) for the next run, then trims the folder to its budget.
+  void Store(uint64_t source, int width, int height, SDL_Surface* surface) const;
+
+  // The user's cache folder for pictures: $XDG_CACHE_HOME, else ~/.cache; empty when neither is known.
+  static std::filesystem::path DefaultFolder();
+  static uint64_t Hash(std::string_view bytes);
+
+ private:
+  std::filesystem::path FileFor(uint64_t source, int width, int height) const;
+  void Trim() const;
+  std::filesystem::path folder_;
+  uintmax_t budget_;
+};
+
+}  // namespace Tavoro

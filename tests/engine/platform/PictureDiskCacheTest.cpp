@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "engine/platform/PictureDiskCache.h"
+
+namespace Tavoro {
+namespace {
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() : path(std::filesystem::temp_directory_path() / ("tavoro-picture-cache-" + std::to_string(::getpid()) + "-" + std::to_string(rand()))) {}
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+SDL_Surface* Gradient(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = (uint32_t(x * 7) << 24) | (uint32_t(y * 3) << 8) | uint32_t(x + y);
+  return s;
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch, static_cast<uint8_t*>(b->pixels) + y * b->pitch, a->w * 4) != 0) return false;
+  return true;
+}
+
+// A picture kept by one run is read back whole by the next, only for the same source and size.
+TEST(PictureDiskCache, KeepsPicturesBySourceAndSizeAcrossInstances) {
+  TempFolder folder;
+  const uint64_t source = PictureDiskCache::Hash("<svg>one</svg>"), other = PictureDiskCache::Hash("<svg>two</svg>");
+  EXPECT_NE(source, other);
+  SDL_Surface* picture = Gradient(37, 21);
+  PictureDiskCache(folder.path).Store(source, 37, 21, picture);
+  PictureDiskCache next(folder.path);
+  EXPECT_TRUE(next.Has(source, 37, 21));
+  SDL_Surface* back = next.Load(source, 37, 21);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(SamePixels(picture, back));
+  EXPECT_EQ(next.Load(source, 38, 21), nullptr);
+  EXPECT_EQ(next.Load(other, 37, 21), nullptr);
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(picture);
+}
+
+// A cut-short or foreign file is not shown: it is dropped and the picture decoded again.
+TEST(PictureDiskCache, DropsDamagedFiles) {
+  TempFolder folder;
+  PictureDiskCache cache(folder.path);
+  const uint64_t source = PictureDiskCache::Hash("<svg/>");
+  SDL_Surface* picture = Gradient(16, 16);
+  cache.Store(source, 16, 16, picture);
+  SDL_FreeSurface(picture);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::resize_file(entry.path(), 100);
+  EXPECT_EQ(cache.Load(source, 16, 16), nullptr);
+  EXPECT_FALSE(cache.Has(source, 16, 16));
+}
+
+// The folder stays under its budget, the least recently used pictures going first; an unusable
+// folder keeps nothing and fails nothing.
+TEST(PictureDiskCache, StaysUnderItsBudgetAndToleratesAnUnusableFolder) {
+  TempFolder folder;
+  const uintmax_t onePicture = 12 + 4 * 32 * 32;
+  PictureDiskCache cache(folder.path, onePicture * 5);
+  SDL_Surface* picture = Gradient(32, 32);
+  for (int i = 0; i < 8; ++i) {
+    cache.Store(PictureDiskCache::Hash("p" + std::to_string(i)), 32, 32, picture);
+    if (i == 0) ASSERT_TRUE(cache.Has(PictureDiskCache::Hash("p0"), 32, 32));
+  }
+  uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) total += entry.file_size();
+  EXPECT_LE(total, onePicture * 5);
+  EXPECT_TRUE(cache.Has(PictureDiskCache::Hash("p7"), 32, 32));
+
+  std::ofstream(folder.path / "file") << "x";
+  PictureDiskCache broken(folder.path / "file" / "pictures");
+  EXPECT_FALSE(broken.enabled());
+  broken.Store(1, 32, 32, picture);
+  EXPECT_EQ(broken.Load(1, 32, 32), nullptr);
+  SDL_FreeSurface(picture);
+}
+
+}  // namespace
+}  // namespace Tavoro
