@@ -9,6 +9,8 @@ build_dir=${TAVORO_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 cmake --build "$build_dir" -j "$(./scripts/jobs.sh)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Games started by the tests keep their picture cache in the build folder, not the user's.
+export XDG_CACHE_HOME="$PWD/$build_dir/test-cache"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
 
 # The same suite once more, built with the address and undefined-behaviour sanitizers (leaks
