@@ -22,5 +22,9 @@ if [[ "${TAVORO_SANITIZERS:-1}" == "1" ]]; then
   cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
     -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF
   cmake --build "$asan_dir" -j "$(./scripts/jobs.sh)"
-  ctest --test-dir "$asan_dir" --output-on-failure -j "$(nproc)" --timeout 900
+  # The crash-report tests kill children with fatal signals and read their reports: the
+  # sanitizers take those signals over and rename the frames by design, so those run in the
+  # normal pass only.
+  ctest --test-dir "$asan_dir" --output-on-failure -j "$(nproc)" --timeout 900 \
+    -E '^FatalSignalsAndTerminate/CrashReport[.]|^NextStart[.](TheRunAfterACrash|ReportsAreUploaded)'
 fi
