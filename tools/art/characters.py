@@ -298,7 +298,7 @@ def write_parts_md(docs):
 # --- the story cast ------------------------------------------------------------
 #
 # The story's people share the girl/boy frame (same part sizes, pivots and joints), so one rig
-# and one set of poses serves them all; what differs is drawn by a spec: skin, hair, clothes.
+# and one set of poses serves them all; what differs is drawn by a look: skin, hair, clothes.
 # Accessories (glasses, moustaches, hats) are drawn in a larger frame laid over the head:
 # ACC_W x ACC_H with the head's pivot at ACC_PIVOT, i.e. head pixel (x, y) is (x + 20, y + 80).
 
@@ -438,7 +438,7 @@ TORSO_EXTRAS = {"blazer": _blazer, "tie": _tie, "apron": _apron, "scarf": _scarf
 
 
 def limb_parts(s):
-    """Arms, hands and legs dressed by the spec."""
+    """Arms, hands and legs dressed by the look."""
     skin, top = s["skin"], s["top"]
     so, to = shade(skin, 0.6), shade(top, 0.55)
     arm = s.get("armcol", top)
@@ -603,14 +603,14 @@ CAST_SPECS = {
 }
 
 
-def cast_person(spec):
-    parts = [head_part(spec), Part("torso", 240, 330, (120, 300), torso_part(spec),
+def cast_person(look):
+    parts = [head_part(look), Part("torso", 240, 330, (120, 300), torso_part(look),
                                    {"neck": (120, 22), "shoulder_l": (34, 62), "shoulder_r": (206, 62), "hip_l": (78, 290), "hip_r": (162, 290)},
                                    "torso with clothes; root of the skeleton (pivot = hip centre)")]
-    parts += limb_parts(spec)
-    parts += eyes_parts(spec["iris"])
+    parts += limb_parts(look)
+    parts += eyes_parts(look["iris"])
     parts += mouth_parts()
-    parts.append(acc_part(spec))
+    parts.append(acc_part(look))
     return parts
 
 
@@ -677,9 +677,9 @@ def outfit_parts():
     for name, o in OUTFITS.items():
         if o is None:
             continue
-        spec = dict(HERO_BASE)
-        spec.update(o)
-        parts = [Part("torso", 240, 330, (120, 300), torso_part(spec), {}, "torso (%s outfit)" % name)] + limb_parts(spec)
+        look = dict(HERO_BASE)
+        look.update(o)
+        parts = [Part("torso", 240, 330, (120, 300), torso_part(look), {}, "torso (%s outfit)" % name)] + limb_parts(look)
         for p in parts:
             p.what = "%s outfit: %s" % (name, p.what)
         out[name] = parts
