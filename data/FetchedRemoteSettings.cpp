@@ -9,6 +9,7 @@
 
 #include "data/JsonFields.h"
 #include "data/LocalRemoteSettings.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/scene/World.h"
 
 namespace Tavoro {
@@ -22,23 +23,6 @@ bool IsKeyName(const std::string& key) {
   for (unsigned char c : key)
     if (!std::isalnum(c) && c != '_' && c != '.' && c != '-') return false;
   return true;
-}
-
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-  const auto temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  return !ec;
 }
 
 }  // namespace
@@ -142,7 +126,7 @@ void FetchedRemoteSettings::Finish(Answer answer) {
     if (!cacheFile_.empty() && World::HasCurrent()) {
       World::Current().scheduler().RunOnWorker(
           [file = cacheFile_, text = ToJson(values_)] {
-            if (!WriteAtomically(file, text)) spdlog::warn("Remote settings: cannot save the values to {}", file.filename().string());
+            if (!WriteFileAtomically(file, text)) spdlog::warn("Remote settings: cannot save the values to {}", file.filename().string());
           },
           [] {}, Scheduler::Forever());
     }

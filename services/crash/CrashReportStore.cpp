@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/core/AtomicFile.h"
+
 namespace Tavoro {
 namespace {
 
@@ -19,25 +21,6 @@ bool ReadAll(const std::filesystem::path& file, std::string& out) {
   text << in.rdbuf();
   out = text.str();
   return true;
-}
-
-// Writes beside the target and renames, so a reader never sees half a file.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
-  const auto temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  return !ec;
 }
 
 // "name+0x1f" -> demangled name and the same offset.
@@ -127,7 +110,7 @@ std::vector<std::filesystem::path> CrashReportStore::ProcessNew() const {
       std::filesystem::remove(raw, ec);
       continue;
     }
-    if (!WriteAtomically(readable, MakeReadable(text))) {
+    if (!WriteFileAtomically(readable, MakeReadable(text))) {
       spdlog::warn("Crash report {} cannot be made readable; left as it is", raw.filename().string());
       continue;
     }
