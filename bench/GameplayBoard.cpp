@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/FullBoardAssets.h"
 #include "data/GameData.h"
 #include "gameplay/AnswerLetterBox.h"
 #include "gameplay/GameplayManager.h"
@@ -19,29 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Tavoro;
 
-// The shipped assets with a level 1 whose pool holds the most letters a board takes.
-fs::path MakeAssets() {
-  const fs::path real = TAVORO_ASSETS_DIR;
-  const fs::path root = fs::temp_directory_path() / ("tavoro-board-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "Lvls");
-  for (const auto& e : fs::directory_iterator(real)) {
-    const auto name = e.path().filename().string();
-    if (name != "Lvls" && name != "ChapterDataJson.json") fs::create_symlink(e.path(), root / name);
-  }
-  std::ofstream(root / "Lvls/Level1.json") << R"({"level": 1, "words": [
-      {"mainKeyWord": true, "word": "cartoon"}, {"mainKeyWord": false, "word": "contra"}],
-    "arrayLetters": ["c","a","r","t","o","o","n","b","d","f","g","h","j","k","m"]})";
-  std::ofstream(root / "ChapterDataJson.json") << R"({"chapterData": {"chapters": [{"Complete": false,
-      "nameChapter": "Bench", "nameBgChapter": "", "highestMiniStory": 0, "miniStories": [{"Complete": false,
-      "nameStory": "Bench", "nameBgMiniStory": "", "levelDataText": [{"nameAnim": "", "nameAnimBg": "",
-      "animInOneScreen": true, "level": 1, "amoutHint": 0, "Complete": false}]}]}]}})";
-  return root;
-}
 
 void BM_BuildFifteenLetterBoard(benchmark::State& state) {
   spdlog::set_level(spdlog::level::err);
-  const fs::path assets = MakeAssets();
+  const fs::path assets = Bench::FullBoardAssets("board");
   World world(assets);
   GameData::ResetForTests();
   GameData::Instance().CurrentLevelPlay().SetValue(1);

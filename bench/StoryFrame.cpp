@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/FullBoardAssets.h"
 #include "data/GameData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -27,31 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Tavoro;
 
-// The shipped assets with a level 1 of fifteen pool letters whose story is the Friend's dance.
-fs::path MakeAssets() {
-  const fs::path real = TAVORO_ASSETS_DIR;
-  const fs::path root = fs::temp_directory_path() / ("tavoro-story-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "Lvls");
-  for (const auto& e : fs::directory_iterator(real)) {
-    const auto name = e.path().filename().string();
-    if (name != "Lvls" && name != "ChapterDataJson.json") fs::create_symlink(e.path(), root / name);
-  }
-  std::ofstream(root / "Lvls/Level1.json") << R"({"level": 1, "words": [
-      {"mainKeyWord": true, "word": "cartoon"}, {"mainKeyWord": false, "word": "contra"}],
-    "arrayLetters": ["c","a","r","t","o","o","n","b","d","f","g","h","j","k","m"]})";
-  std::ofstream(root / "ChapterDataJson.json") << R"({"chapterData": {"chapters": [{"Complete": false,
-      "nameChapter": "Bench", "nameBgChapter": "", "highestMiniStory": 0, "miniStories": [{"Complete": false,
-      "nameStory": "Bench", "nameBgMiniStory": "", "levelDataText": [{"nameAnim": "AnimMiniStory0_Friend-dance",
-      "nameAnimBg": "AnimMiniStory1_Park-scenebackground", "animInOneScreen": true, "level": 1, "amoutHint": 0,
-      "Complete": false}]}]}]}})";
-  return root;
-}
 
 void BM_StoryBehindFullBoard(benchmark::State& state) {
   Log::Init({}, false);
   spdlog::set_level(spdlog::level::err);
-  const fs::path assets = MakeAssets();
+  const fs::path assets = Bench::FullBoardAssets("story", "AnimMiniStory0_Friend-dance", "AnimMiniStory1_Park-scenebackground");
   Platform platform;
   PlatformConfig cfg;
   cfg.headless = true;
