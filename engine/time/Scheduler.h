@@ -66,9 +66,7 @@ class Scheduler {
     using R = std::invoke_result_t<Work>;
     auto queue = queue_;
     queue->WorkerStarted();
-    // std::function needs a copyable job; the shared holder keeps move-only captures working.
-    auto job = std::make_shared<std::function<void()>>();
-    *job = [queue, work = std::move(work), done = std::move(done), owner]() mutable {
+    Workers().Submit([queue, work = std::move(work), done = std::move(done), owner]() mutable {
       if constexpr (std::is_void_v<R>) {
         work();
         queue->Post([done = std::move(done), owner]() mutable {
@@ -81,8 +79,7 @@ class Scheduler {
         });
       }
       queue->WorkerFinished();
-    };
-    Workers().Submit([job] { (*job)(); });
+    });
   }
   // The threads of RunOnWorker: the world's pool once set, else a small pool of this scheduler's own.
   void SetWorkers(WorkerPool* pool) { workers_ = pool; }
