@@ -8,12 +8,19 @@
 #include <spdlog/spdlog.h>
 
 #include "tools/content/ContentTool.h"
+#include "tools/content/Meanings.h"
+
+#ifndef TAVORO_WORDNET_DIR
+#define TAVORO_WORDNET_DIR ""
+#endif
 
 int main(int argc, char** argv) {
   using namespace Tavoro::Content;
   CLI::App app{"Checks and maintains the game's content files"};
   std::filesystem::path assets = TAVORO_ASSETS_DIR;
   std::filesystem::path storyline = TAVORO_STORYLINE_FILE;
+  std::filesystem::path knownMissing = TAVORO_MEANINGS_MISSING_FILE;
+  std::filesystem::path wordnet = TAVORO_WORDNET_DIR;
   bool dryRun = false;
   bool verbose = false;
   app.add_option("--assets", assets, "assets folder")->check(CLI::ExistingDirectory);
@@ -24,6 +31,10 @@ int main(int argc, char** argv) {
 
   auto* check = app.add_subcommand("check", "report every content problem; exits 1 when there is one");
   check->add_option("--storyline", storyline, "story vocabulary the table's story names must come from");
+  check->add_option("--meanings-missing", knownMissing, "key words known to have no meaning");
+  auto* meanings = app.add_subcommand("build-meanings", "build the word dictionary Words/meanings.sqlite from WordNet");
+  meanings->add_option("--wordnet", wordnet, "folder of the WordNet database (index.noun, data.noun, ...)");
+  meanings->add_option("--meanings-missing", knownMissing, "key words known to have no meaning");
   auto* number = app.add_subcommand("number-levels", "number the levels 1, 2, 3, ... in table order");
   auto* hints = app.add_subcommand("set-hints", "set amoutHint from the key word for levels 3 to 30, 0 elsewhere");
   auto* anims = app.add_subcommand("rename-anims", "replace '.' in animation names whose animation part has one");
@@ -42,8 +53,20 @@ int main(int argc, char** argv) {
 
   const bool write = !dryRun;
   Report r;
-  if (*check) r = Check(assets, storyline);
-  else if (*number) r = NumberLevels(assets, write);
+  if (*check) {
+    r = Check(assets, storyline);
+    const auto missing = ReadKnownMissing(knownMissing, r);
+    for (auto& line : CheckMeanings(assets, missing)) r.lines.push_back(std::move(line));
+    if (!r.lines.empty()) r.ok = false;
+  } else if (*meanings) {
+    if (wordnet.empty()) {
+      std::cerr << "no WordNet folder given (--wordnet) and none was found at build time\n";
+      return EXIT_FAILURE;
+    }
+    Report listed;
+    const auto missing = ReadKnownMissing(knownMissing, listed);
+    r = listed.ok ? BuildMeanings(assets, wordnet, missing, write) : listed;
+  } else if (*number) r = NumberLevels(assets, write);
   else if (*hints) r = SetHints(assets, write);
   else if (*anims) r = RenameAnims(assets, write);
   else if (*medals) r = FillMedals(assets, count, write);

@@ -145,6 +145,10 @@ std::vector<std::string> WordNet::RuleBases(PartOfSpeech pos, std::string_view w
     return out;
 }
 
+bool WordNet::IsException(PartOfSpeech pos, std::string_view word) const {
+    return exceptions[Slot(pos)].count(std::string(word)) != 0;
+}
+
 std::optional<std::string> WordNet::BaseIn(PartOfSpeech pos, std::string_view word,
                                            const std::vector<std::string>& fromRules) const {
     const auto& exc = exceptions[Slot(pos)];

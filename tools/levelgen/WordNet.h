@@ -46,6 +46,17 @@ public:
     template <typename IsWord>
     std::optional<std::string> InflectionBase(std::string_view word, IsWord&& isWord) const;
 
+    // The same, with the part of speech the base was found in and whether it came from the
+    // exception lists (an irregular form such as "feet" or "ran") rather than a suffix rule.
+    // With ownPartsOnly false, every part of speech is tried, also for a word that is an entry.
+    struct Inflection {
+        std::string base;
+        PartOfSpeech pos;
+        bool irregular = false;
+    };
+    template <typename IsWord>
+    std::optional<Inflection> InflectionOf(std::string_view word, IsWord&& isWord, bool ownPartsOnly = true) const;
+
     // The verb when the word has the form of one of its past tenses, participles or third
     // persons ("cashed", "coiling"), whatever parts of speech the word itself is an entry
     // of; isWord limits the rule-made bases as above.
@@ -85,6 +96,7 @@ private:
     };
     std::optional<std::string> BaseIn(PartOfSpeech pos, std::string_view word, const std::vector<std::string>& fromRules) const;
     static std::vector<std::string> RuleBases(PartOfSpeech pos, std::string_view word);
+    bool IsException(PartOfSpeech pos, std::string_view word) const;
 
     std::unordered_map<std::string, Entry> entries;
     std::unordered_map<std::string, std::vector<std::string>> exceptions[4];
@@ -92,7 +104,15 @@ private:
 
 template <typename IsWord>
 std::optional<std::string> WordNet::InflectionBase(std::string_view word, IsWord&& isWord) const {
-    const std::uint8_t own = PartsOf(word);
+    if (auto found = InflectionOf(word, isWord))
+        return std::move(found->base);
+    return std::nullopt;
+}
+
+template <typename IsWord>
+std::optional<WordNet::Inflection> WordNet::InflectionOf(std::string_view word, IsWord&& isWord,
+                                                          bool ownPartsOnly) const {
+    const std::uint8_t own = ownPartsOnly ? PartsOf(word) : 0;
     for (PartOfSpeech pos : {Noun, Verb, Adjective, Adverb}) {
         if (own != 0 && !(own & pos))
             continue;
@@ -101,7 +121,7 @@ std::optional<std::string> WordNet::InflectionBase(std::string_view word, IsWord
             if (isWord(base))
                 fromRules.push_back(std::move(base));
         if (auto base = BaseIn(pos, word, fromRules))
-            return base;
+            return Inflection{std::move(*base), pos, IsException(pos, word)};
     }
     return std::nullopt;
 }
