@@ -14,8 +14,8 @@ namespace Tavoro {
 
 namespace {
 
-// A form row ("cats": pos "plural", base "cat") borrows its base's part of speech and senses, so
-// the senses are stored once; both rows come back in one step.
+// A form row ("cats": pos "noun|plural", base "cat") borrows its base's senses unless it has its
+// own, so most senses are stored once; both rows come back in one step.
 constexpr const char* kLookup =
     "SELECT m.pos, m.definition, m.base, b.pos, b.definition FROM meanings AS m "
     "LEFT JOIN meanings AS b ON b.word = m.base WHERE m.word = ?1";
@@ -40,6 +40,9 @@ WordMeanings::WordMeanings(const std::filesystem::path& file) : file_(file) {
     Fail(db_ ? sqlite3_errmsg(db_) : "cannot open");
     return;
   }
+  // The file never changes under the game: holding the shared lock from the first read on spares
+  // every lookup the lock and the check that the file is unchanged.
+  sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
   // Preparing reads the schema: a file that is no database, or has no such table, stops here.
   if (sqlite3_prepare_v3(db_, kLookup, -1, SQLITE_PREPARE_PERSISTENT, &lookup_, nullptr) != SQLITE_OK) {
     Fail(sqlite3_errmsg(db_));
@@ -81,9 +84,13 @@ std::optional<WordMeaning> WordMeanings::Lookup(std::string_view word) {
     m.pos = Column(lookup_, 0);
     m.definition = Column(lookup_, 1);
   } else {
-    m.form = Column(lookup_, 0);
-    m.pos = Column(lookup_, 3);
-    m.definition = Column(lookup_, 4);
+    // "verb|past": the part of speech the word is this form in.
+    const std::string kind = Column(lookup_, 0);
+    const auto bar = kind.find('|');
+    m.pos = bar == std::string::npos ? Column(lookup_, 3) : kind.substr(0, bar);
+    m.form = bar == std::string::npos ? kind : kind.substr(bar + 1);
+    m.definition = Column(lookup_, 1);
+    if (m.definition.empty()) m.definition = Column(lookup_, 4);
   }
   sqlite3_reset(lookup_);
   if (m.definition.empty()) return std::nullopt;  // a form whose base went missing

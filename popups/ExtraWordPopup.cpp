@@ -2,7 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
+
 #include "data/GameData.h"
+#include "data/WordMeanings.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
@@ -20,8 +23,14 @@ GameObject* ExtraWordPopup::RowOf(Text* label) {
 
 void ExtraWordPopup::Awake() {
   PopupBase::Awake();
-  for (Text* label : extraWords)
-    if (GameObject* row = RowOf(label)) row->SetActive(false);
+  rowColors_.clear();
+  for (Text* label : extraWords) {
+    GameObject* row = RowOf(label);
+    auto* picture = row ? row->GetComponent<Image>() : nullptr;
+    rowColors_.push_back(picture ? picture->color : Color::White());
+    if (row) row->SetActive(false);
+  }
+  if (meaningCard) meaningCard->SetActive(false);
   AddTo(MessageBus::Default().Receive<ShowExtraWordMessage>([this](const ShowExtraWordMessage& m) { Handle(m); }));
 }
 
@@ -30,6 +39,7 @@ void ExtraWordPopup::Handle(const ShowExtraWordMessage& m) {
   Refresh();
   static const std::vector<std::string> kNone;
   const auto& words = m.listExtraWord ? *m.listExtraWord : kNone;
+  words_ = words;
   // Rows past this level's words go away: a shorter list never shows the last level's words.
   for (size_t i = 0; i < extraWords.size(); ++i) {
     Text* label = extraWords[i];
@@ -39,6 +49,44 @@ void ExtraWordPopup::Handle(const ShowExtraWordMessage& m) {
   }
   // A bare box would read as broken; it says why it is empty and how to fill it.
   if (emptyList) emptyList->gameObject()->SetActive(words.empty());
+  if (meaningCard) meaningCard->SetActive(!words.empty());
+  Select(-1);
+}
+
+void ExtraWordPopup::ClickExtraWord(const std::string& index) {
+  int i = -1;
+  for (char c : index) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || i > 1000) return;
+    i = (i < 0 ? 0 : i * 10) + (c - '0');
+  }
+  const bool shown = i >= 0 && i < static_cast<int>(extraWords.size()) && i < static_cast<int>(words_.size());
+  Select(shown && i != selected_ ? i : -1);
+}
+
+void ExtraWordPopup::Select(int index) {
+  selected_ = index;
+  for (size_t i = 0; i < extraWords.size(); ++i) {
+    GameObject* row = RowOf(extraWords[i]);
+    auto* picture = row ? row->GetComponent<Image>() : nullptr;
+    if (picture && i < rowColors_.size()) picture->color = static_cast<int>(i) == index ? selectedRowColor : rowColors_[i];
+  }
+  const bool chosen = index >= 0;
+  if (meaningHint) meaningHint->gameObject()->SetActive(!chosen);
+  if (meaningWord) meaningWord->gameObject()->SetActive(chosen);
+  std::optional<WordMeaning> meaning;
+  if (chosen) {
+    const std::string& word = words_[static_cast<size_t>(index)];
+    meaning = WordMeanings::Shared().Lookup(word);
+    if (meaningWord) {
+      std::string shown = word;
+      for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      meaningWord->text = shown;
+    }
+  }
+  if (meaningLabel) {
+    meaningLabel->text = meaning ? WordMeanings::RichText(*meaning, meaningPosSize, meaningPosColor) : std::string();
+    meaningLabel->gameObject()->SetActive(meaning.has_value());
+  }
 }
 
 void ExtraWordPopup::Refresh() {
@@ -84,7 +132,15 @@ TAVORO_COMPONENT(ExtraWordPopup, "PopupBase") {
   t.Field("extraWords", &ExtraWordPopup::extraWords);
   t.Field("coin", &ExtraWordPopup::coin);
   t.Field("emptyList", &ExtraWordPopup::emptyList);
+  t.Field("meaningCard", &ExtraWordPopup::meaningCard);
+  t.Field("meaningHint", &ExtraWordPopup::meaningHint);
+  t.Field("meaningWord", &ExtraWordPopup::meaningWord);
+  t.Field("meaningLabel", &ExtraWordPopup::meaningLabel);
+  t.Field("meaningPosSize", &ExtraWordPopup::meaningPosSize);
+  t.Field("meaningPosColor", &ExtraWordPopup::meaningPosColor);
+  t.Field("selectedRowColor", &ExtraWordPopup::selectedRowColor);
   t.Method("ClickClaim", &ExtraWordPopup::ClickClaim);
+  t.Method("ClickExtraWord", &ExtraWordPopup::ClickExtraWord);
 }
 
 }  // namespace Tavoro

@@ -1,12 +1,14 @@
 #include "popups/WinPopup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
 #include "audio/SoundManager.h"
 #include "data/GameData.h"
+#include "data/WordMeanings.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/UiComponents.h"
+#include "gameplay/GameplayManager.h"
 #include "messages/RecievedItemMessage.h"
 #include "messages/SpinMessage.h"
 #include "messages/SwitchToNextLevelMessage.h"
@@ -72,6 +75,7 @@ void WinPopup::OnDestroy() {
 
 void WinPopup::ShowStep() {
   if (auto* sound = SoundManager::singleton()) sound->PlaySound("win_popup");
+  ShowMeaning();
   gameObject()->SetActive(true);
 
   if (!nameStart.empty()) {
@@ -103,6 +107,22 @@ void WinPopup::ShowStep() {
   for (auto* e : animSomeObjectEffects) e->Open();
   // The decorations' attention effects (turning rays, pulsing offers) run while the popup shows.
   for (auto* effect : gameObject()->GetComponentsInChildren<BaseEffectAnimButton>()) effect->HandleAnim(true);
+}
+
+void WinPopup::ShowMeaning() {
+  // The popup belongs to the gameplay screen, whose controller holds the word just solved.
+  auto* level = World::Current().FindObjectOfType<GameplayManager>();
+  const std::string word = level ? level->mainWord : std::string();
+  if (keyWordLabel) {
+    std::string shown = word;
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    keyWordLabel->text = shown;
+    keyWordLabel->gameObject()->SetActive(!word.empty());
+  }
+  if (!meaningLabel) return;
+  auto meaning = word.empty() ? std::nullopt : WordMeanings::Shared().Lookup(word);
+  meaningLabel->text = meaning ? WordMeanings::RichText(*meaning, meaningPosSize, meaningPosColor) : std::string();
+  meaningLabel->gameObject()->SetActive(meaning.has_value());
 }
 
 void WinPopup::OnRagePoint(RagePointConfig v) {
@@ -254,6 +274,10 @@ TAVORO_COMPONENT(WinPopup, "PopupBase") {
   t.Field("chestPicture", &WinPopup::chestPicture);
   t.Field("chestClosedSprite", &WinPopup::chestClosedSprite);
   t.Field("chestOpenSprite", &WinPopup::chestOpenSprite);
+  t.Field("keyWordLabel", &WinPopup::keyWordLabel);
+  t.Field("meaningLabel", &WinPopup::meaningLabel);
+  t.Field("meaningPosSize", &WinPopup::meaningPosSize);
+  t.Field("meaningPosColor", &WinPopup::meaningPosColor);
   t.Method("ClickNext", &WinPopup::ClickNext);
   t.Method("ClickHome", &WinPopup::ClickHome);
   t.Method("ClickMenu", &WinPopup::ClickMenu);

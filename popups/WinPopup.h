@@ -19,6 +19,7 @@ class IAnimSomeObjectEffect;
 class Image;
 class SkeletonAnimation;
 class Slider;
+class Text;
 struct Sprite;
 
 // The popup that opens once a level is solved (and its story has played): a cheering character,
@@ -54,6 +55,13 @@ class WinPopup : public PopupBase {
   std::shared_ptr<Sprite> chestClosedSprite;
   std::shared_ptr<Sprite> chestOpenSprite;
 
+  // The solved key word, and under it what it means (part of speech and one or two senses);
+  // meaningLabel's object is hidden for a word the dictionary does not hold.
+  Text* keyWordLabel = nullptr;
+  Text* meaningLabel = nullptr;
+  int meaningPosSize = 30;
+  std::string meaningPosColor = "#9A6B3A";
+
   void ClickNext();
   void ClickHome();
   void ClickMenu();
@@ -71,6 +79,7 @@ class WinPopup : public PopupBase {
 
  private:
   void ShowStep();
+  void ShowMeaning();
   // By value: a roll-over inside the handler rewrites the observed value under a reference.
   void OnRagePoint(RagePointConfig v);
   void OnMedal(const MedalJson& m);

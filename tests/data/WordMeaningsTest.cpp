@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* kNoMeanings = "WordMeanings: no word meanings";
 
-// A dictionary of the shape the content tool writes: "cats" is a form row borrowing "cat".
+// A dictionary of the shape the content tool writes: "cats" is a form row borrowing the senses of
+// "cat"; "caned" has its own, as its base's row is the noun.
 std::filesystem::path SmallDictionary(const std::filesystem::path& dir) {
   const auto file = dir / "meanings.sqlite";
   sqlite3* db = nullptr;
@@ -22,7 +23,9 @@ std::filesystem::path SmallDictionary(const std::filesystem::path& dir) {
                          "CREATE TABLE meanings(word TEXT PRIMARY KEY NOT NULL, pos TEXT NOT NULL, definition TEXT, "
                          "base TEXT) WITHOUT ROWID;"
                          "INSERT INTO meanings VALUES('cat', 'noun', 'feline mammal with soft fur\nwhip with nine cords', NULL);"
-                         "INSERT INTO meanings VALUES('cats', 'plural', NULL, 'cat');"
+                         "INSERT INTO meanings VALUES('cats', 'noun|plural', NULL, 'cat');"
+                         "INSERT INTO meanings VALUES('cane', 'noun', 'a stick', NULL);"
+                         "INSERT INTO meanings VALUES('caned', 'verb|past', 'beat with a cane', 'cane');"
                          "INSERT INTO meanings VALUES('ghost', 'past', NULL, 'gone');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
@@ -48,6 +51,12 @@ TEST(WordMeanings, FindsWordsAndTheirFormsAndNothingForOthers) {
   EXPECT_EQ(cats->definition, cat->definition);
   EXPECT_EQ(cats->base, "cat");
   EXPECT_EQ(cats->form, "plural");
+
+  auto caned = dictionary.Lookup("caned");
+  ASSERT_TRUE(caned);
+  EXPECT_EQ(caned->pos, "verb");
+  EXPECT_EQ(caned->form, "past");
+  EXPECT_EQ(caned->definition, "beat with a cane");
 
   for (const char* word : {"dog", "", "ghost", "x' OR '1'='1"}) EXPECT_FALSE(dictionary.Lookup(word)) << word;
   EXPECT_TRUE(dictionary.Lookup("cat")) << "the reused statement still answers after misses";

@@ -15,9 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A word's own row: its part of speech and senses. An inflected word's row: "pos|form" ("verb|past"),
+// its base, and senses only where the base's row explains another part of speech ("caned" is the
+// past of the verb cane, whose row is the noun).
 struct Row {
-  std::string pos;         // the part of speech, or for an inflected word its form
-  std::string definition;  // empty for an inflected word
+  std::string pos;
+  std::string definition;
   std::string base;
 };
 
@@ -161,7 +164,14 @@ Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const s
     // A word with no common sense of its own may still be a form of one that has ("lent": not
     // the season but the past of lend); only then do its informal senses and names count.
     if (auto f = glosses.FormOf(w); f && f->base != w && (addEntry(f->base, false) || addEntry(f->base, true))) {
-      rows[w] = Row{f->form, "", f->base};
+      Row row{f->pos + "|" + f->form, "", f->base};
+      if (rows[f->base].pos != f->pos) {
+        if (auto own = glosses.MeaningAs(f->base, f->pos))
+          row.definition = Join(own->definitions, "\n");
+        else
+          row.pos = rows[f->base].pos + "|" + f->form;
+      }
+      rows[w] = std::move(row);
       ++forms;
       return true;
     }

@@ -177,6 +177,20 @@ bool WordGlosses::Suitable(std::string_view word, const Synset& s, bool lenient)
 }
 
 std::optional<WordGlosses::Meaning> WordGlosses::MeaningOf(std::string_view word, bool lenient) const {
+    return MeaningIn(word, lenient, -1);
+}
+
+std::optional<WordGlosses::Meaning> WordGlosses::MeaningAs(std::string_view word, std::string_view pos) const {
+    for (int part = 0; part < 4; ++part)
+        if (pos == kPartNames[part]) {
+            if (auto m = MeaningIn(word, false, part))
+                return m;
+            return MeaningIn(word, true, part);
+        }
+    return std::nullopt;
+}
+
+std::optional<WordGlosses::Meaning> WordGlosses::MeaningIn(std::string_view word, bool lenient, int onlyPart) const {
     auto it = index_.find(std::string(word));
     if (it == index_.end())
         return std::nullopt;
@@ -185,6 +199,8 @@ std::optional<WordGlosses::Meaning> WordGlosses::MeaningOf(std::string_view word
     std::array<int, 4> order{0, 1, 2, 3};
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return e.tagged[a] > e.tagged[b]; });
     for (int part : order) {
+        if (onlyPart >= 0 && part != onlyPart)
+            continue;
         Meaning m;
         m.pos = kPartNames[part];
         for (auto offset : e.offsets[part]) {
@@ -224,17 +240,19 @@ std::optional<WordGlosses::Form> WordGlosses::FormOf(std::string_view word) cons
     Form f;
     f.base = found->base;
     switch (found->pos) {
-    case WordNet::Noun: f.form = "plural"; break;
+    case WordNet::Noun: f.form = "plural"; f.pos = "noun"; break;
     case WordNet::Verb:
+        f.pos = "verb";
         if (word.ends_with("ing"))
             f.form = "-ing form";
         else if (word.ends_with("s") && !found->irregular)
-            f.form = "form";
+            f.form = "present form";
         else
             f.form = "past";
         break;
     default:
-        f.form = word.ends_with("est") ? "superlative" : word.ends_with("er") ? "comparative" : "form";
+        f.pos = found->pos == WordNet::Adverb ? "adverb" : "adjective";
+        f.form = word.ends_with("est") ? "superlative" : "comparative";
         break;
     }
     return f;

@@ -26,7 +26,8 @@ public:
     // An inflected word points at its dictionary form ("cats": plural of "cat").
     struct Form {
         std::string base;
-        std::string form;  // "plural", "past", "-ing form", "comparative", "superlative", "form"
+        std::string form;  // "plural", "past", "-ing form", "present form", "comparative", "superlative"
+        std::string pos;   // the part of speech the word is this form in
     };
 
     // Reads the database in dir; false with the missing or broken file in error.
@@ -36,6 +37,8 @@ public:
     // that are left out. Lenient lets slang, brand names and senses written with a capital
     // through, for words that have nothing else (and are no form of another word).
     std::optional<Meaning> MeaningOf(std::string_view word, bool lenient = false) const;
+    // The meaning of a word in one part of speech ("noun", ...), leniently when it has no other.
+    std::optional<Meaning> MeaningAs(std::string_view word, std::string_view pos) const;
     // The dictionary form of a word that reads as an inflection of an entry with a meaning
     // ("cats", "feet", "raced"); for words that are entries themselves, only in their own parts
     // of speech.
@@ -65,6 +68,7 @@ private:
     };
     std::optional<Synset> ReadSynset(int part, std::uint32_t offset) const;
     bool Suitable(std::string_view word, const Synset& s, bool lenient) const;
+    std::optional<Meaning> MeaningIn(std::string_view word, bool lenient, int onlyPart) const;
 
     WordNet wordnet_;
     std::unordered_map<std::string, IndexEntry> index_;

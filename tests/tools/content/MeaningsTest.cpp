@@ -48,6 +48,8 @@ class Meanings : public ::testing::Test {
     const auto whip = noun.Add("04 n 01 cat 0 000 | a whip with nine knotted cords (used for punishment); \"sailors feared the cat\"");
     const auto dog = noun.Add("18 n 01 dog 0 001 ;u " + slur + " n 0000 | a dull unattractive unpleasant girl or woman");
     const auto foot = noun.Add("08 n 01 foot 0 000 | the part of the leg below the ankle joint");
+    const auto caneStick = noun.Add("06 n 01 cane 0 000 | a stick that people can lean on");
+    const auto caneBeat = verb.Add("35 v 01 cane 0 000 01 + 01 00 | beat with a cane");
     const auto run = verb.Add("38 v 01 run 0 000 01 + 01 00 | move fast by using one's feet; \"Don't run!\"");
     const auto big = adj.Add("00 a 01 big 0 000 | above average in size or number or quantity");
     const auto fast = adv.Add("02 r 01 fast 0 000 | quickly or rapidly");
@@ -58,15 +60,15 @@ class Meanings : public ::testing::Test {
     Write(dir / "data.adv", adv.text);
     Write(dir / "index.noun", "  1 licence\ncat n 3 0 3 2 " + animal + " " + scan + " " + whip + "\ndog n 1 0 1 0 " + dog +
                                   "\nfoot n 1 0 1 0 " + foot + "\nslang n 1 0 1 0 " + slang + "\ndisparagement n 1 0 1 0 " + slur +
-                                  "\ntosh n 1 0 1 0 " + tosh + "\n");
-    Write(dir / "index.verb", "run v 1 0 1 5 " + run + "\n");
+                                  "\ntosh n 1 0 1 0 " + tosh + "\ncane n 1 0 1 4 " + caneStick + "\n");
+    Write(dir / "index.verb", "cane v 1 0 1 0 " + caneBeat + "\nrun v 1 0 1 5 " + run + "\n");
     Write(dir / "index.adj", "big a 1 0 1 3 " + big + "\n");
     Write(dir / "index.adv", "fast r 1 0 1 1 " + fast + "\n");
     Write(dir / "noun.exc", "feet foot\n");
     Write(dir / "verb.exc", "ran run\n");
     Write(dir / "adj.exc", "bigger big\n");
     Write(dir / "adv.exc", "");
-    Level(1, "cat", {"cats", "feet", "ran", "bigger", "act", "tosh"});
+    Level(1, "cat", {"cats", "feet", "ran", "bigger", "act", "tosh", "caned"});
     Level(2, "dog", {});
   }
   void Level(int n, const std::string& key, const std::vector<std::string>& extras) {
@@ -97,13 +99,14 @@ TEST_F(Meanings, TheCommonSensesOfEachWordAndTheBaseOfEachForm) {
     const char* pos;
   };
   for (const Case& c : {Case{"cats", "cat", "plural", "noun"}, Case{"feet", "foot", "plural", "noun"},
-                        Case{"ran", "run", "past", "verb"}, Case{"bigger", "big", "comparative", "adjective"}}) {
+                        Case{"ran", "run", "past", "verb"}, Case{"caned", "cane", "past", "verb"}, Case{"bigger", "big", "comparative", "adjective"}}) {
     auto m = dictionary.Lookup(c.word);
     ASSERT_TRUE(m) << c.word;
     EXPECT_EQ(m->base, c.base) << c.word;
     EXPECT_EQ(m->form, c.form) << c.word;
     EXPECT_EQ(m->pos, c.pos) << c.word;
   }
+  EXPECT_EQ(dictionary.Lookup("caned")->definition, "beat with a cane") << "the verb's sense, not the noun's";
   EXPECT_FALSE(dictionary.Lookup("act")) << "a word WordNet does not hold";
   EXPECT_FALSE(dictionary.Lookup("dog")) << "its only sense is marked as disparaging";
   ASSERT_TRUE(dictionary.Lookup("tosh")) << "slang is shown when a word has nothing else";
