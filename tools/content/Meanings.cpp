@@ -118,12 +118,16 @@ LevelWords ReadLevelWords(const fs::path& assets) {
 
 std::set<std::string> ReadKnownMissing(const fs::path& file, Report& r) {
   std::set<std::string> out;
-  std::ifstream in(file);
-  if (!in) {
+  if (!ReadWordList(file, out)) {
     r.lines.push_back("cannot read the list of words without a meaning " + file.string());
     r.ok = false;
-    return out;
   }
+  return out;
+}
+
+bool ReadWordList(const fs::path& file, std::set<std::string>& out) {
+  std::ifstream in(file);
+  if (!in) return false;
   std::string line;
   while (std::getline(in, line)) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -131,11 +135,11 @@ std::set<std::string> ReadKnownMissing(const fs::path& file, Report& r) {
     std::string word;
     if (words >> word) out.insert(word);
   }
-  return out;
+  return true;
 }
 
 Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const std::set<std::string>& knownMissing,
-                     bool write) {
+                     bool write, const std::set<std::string>& moreWords) {
   Report r;
   WordGlosses glosses;
   std::string error;
@@ -160,6 +164,7 @@ Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const s
   };
   std::size_t keyMeanings = 0, extraMeanings = 0, forms = 0;
   auto add = [&](const std::string& w) {
+    if (rows.count(w)) return true;
     if (addEntry(w, false)) return true;
     // A word with no common sense of its own may still be a form of one that has ("lent": not
     // the season but the past of lend); only then do its informal senses and names count.
@@ -188,6 +193,9 @@ Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const s
   }
   for (const auto& word : words.extraWords)
     if (!words.keyWords.count(word) && add(word)) ++extraMeanings;
+  std::size_t moreMeanings = 0;
+  for (const auto& word : moreWords)
+    if (add(word)) ++moreMeanings;
 
   const fs::path target = assets / WordMeanings::kResourcePath;
   if (write && !WriteDictionary(target, rows, error)) {
@@ -200,7 +208,11 @@ Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const s
   r.lines.push_back(std::to_string(keyMeanings) + " of " + std::to_string(words.keyWords.size()) +
                     " key words and " + std::to_string(extraMeanings) + " of " +
                     std::to_string(words.extraWords.size()) + " extra words have a meaning (" +
-                    std::to_string(forms) + " as forms of another word); " + std::to_string(rows.size()) + " rows" +
+                    std::to_string(forms) + " as forms of another word)" +
+                    (moreWords.empty() ? std::string()
+                                       : ", and " + std::to_string(moreMeanings) + " of " +
+                                             std::to_string(moreWords.size()) + " listed words") +
+                    "; " + std::to_string(rows.size()) + " rows" +
                     (write ? ", " + std::to_string(bytes) + " bytes in " + WordMeanings::kResourcePath : ""));
   return r;
 }

@@ -25,8 +25,12 @@ std::set<std::string> ReadKnownMissing(const std::filesystem::path& file, Report
 // inflected words a row naming their dictionary form. The same inputs give the same bytes.
 // Report::ok is false when the database cannot be read or the file written, or when a key word
 // has no meaning and is not known to have none.
+// moreWords: words to explain as well, for puzzles made outside Lvls/ (a daily puzzle's word pool).
 Report BuildMeanings(const std::filesystem::path& assets, const std::filesystem::path& wordnetDir,
-                     const std::set<std::string>& knownMissing, bool write);
+                     const std::set<std::string>& knownMissing, bool write,
+                     const std::set<std::string>& moreWords = {});
+// Words one a line (blank lines and '#' comments skipped); false when the file cannot be read.
+bool ReadWordList(const std::filesystem::path& file, std::set<std::string>& out);
 
 // The dictionary's problems, one a line: a missing, unreadable or damaged file, a wrong table,
 // and each key word without a meaning that is not known to have none.

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   auto* meanings = app.add_subcommand("build-meanings", "build the word dictionary Words/meanings.sqlite from WordNet");
   meanings->add_option("--wordnet", wordnet, "folder of the WordNet database (index.noun, data.noun, ...)");
   meanings->add_option("--meanings-missing", knownMissing, "key words known to have no meaning");
+  std::vector<std::filesystem::path> wordLists;
+  meanings->add_option("--words", wordLists, "also explain the words of these files, one a line (puzzles outside Lvls/)");
   auto* number = app.add_subcommand("number-levels", "number the levels 1, 2, 3, ... in table order");
   auto* hints = app.add_subcommand("set-hints", "set amoutHint from the key word for levels 3 to 30, 0 elsewhere");
   auto* anims = app.add_subcommand("rename-anims", "replace '.' in animation names whose animation part has one");
@@ -65,7 +69,13 @@ int main(int argc, char** argv) {
     }
     Report listed;
     const auto missing = ReadKnownMissing(knownMissing, listed);
-    r = listed.ok ? BuildMeanings(assets, wordnet, missing, write) : listed;
+    std::set<std::string> more;
+    for (const auto& file : wordLists)
+      if (!ReadWordList(file, more)) {
+        listed.lines.push_back("cannot read the word list " + file.string());
+        listed.ok = false;
+      }
+    r = listed.ok ? BuildMeanings(assets, wordnet, missing, write, more) : listed;
   } else if (*number) r = NumberLevels(assets, write);
   else if (*hints) r = SetHints(assets, write);
   else if (*anims) r = RenameAnims(assets, write);
