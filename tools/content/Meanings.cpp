@@ -168,7 +168,12 @@ Report BuildMeanings(const fs::path& assets, const fs::path& wordnetDir, const s
     if (addEntry(w, false)) return true;
     // A word with no common sense of its own may still be a form of one that has ("lent": not
     // the season but the past of lend); only then do its informal senses and names count.
-    if (auto f = glosses.FormOf(w); f && f->base != w && (addEntry(f->base, false) || addEntry(f->base, true))) {
+    // A base explained only by its informal senses must not itself be a form of another word:
+    // "feds" must not make "fed" the federal agent before "fed" is found as the past of feed.
+    const auto addBase = [&](const std::string& base) {
+      return addEntry(base, false) || (!glosses.FormOf(base) && addEntry(base, true));
+    };
+    if (auto f = glosses.FormOf(w); f && f->base != w && addBase(f->base)) {
       Row row{f->pos + "|" + f->form, "", f->base};
       if (rows[f->base].pos != f->pos) {
         if (auto own = glosses.MeaningAs(f->base, f->pos))

@@ -34,7 +34,11 @@ constexpr std::string_view kUnsuitableWords[] = {"sexy", "heroin", "anus", "seme
 constexpr std::string_view kUnsuitablePhrases[] = {"offensive term", "offensive name", "offensive word", "(offensive",
                                                    "vulgar term", "vulgar slang", "vulgar word", "(vulgar",
                                                    "sexual pleasure", "sexual arousal", "sexual desire",
-                                                   "sexual activity", "sexual act"};
+                                                   "sexual activity", "sexual act", "sexual favor",
+                                                   "sexual intercourse", "sex organ", "sex appeal"};
+// Words that mention sex: fine where they explain a word that is about it ("chastity"), but a
+// word with another sense shows that one.
+constexpr std::string_view kSexWords[] = {"sex", "sexes", "sexual", "sexually", "sexuality"};
 
 bool ReadWhole(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -173,7 +177,20 @@ bool WordGlosses::Suitable(std::string_view word, const Synset& s, bool lenient)
         if (unsuitableDomains_.count(domain) || (!lenient && informalDomains_.count(domain)))
             return false;
     }
-    return !IsUnsuitable(s.gloss);
+    if (IsUnsuitable(s.gloss))
+        return false;
+    if (!lenient) {
+        const std::string text = Lower(std::string_view(s.gloss).substr(0, std::min(s.gloss.find('"'), s.gloss.size())));
+        for (auto sexWord : kSexWords)
+            for (std::size_t at = text.find(sexWord); at != std::string::npos; at = text.find(sexWord, at + 1)) {
+                const std::size_t end = at + sexWord.size();
+                const bool starts = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+                const bool ends = end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+                if (starts && ends)
+                    return false;
+            }
+    }
+    return true;
 }
 
 std::optional<WordGlosses::Meaning> WordGlosses::MeaningOf(std::string_view word, bool lenient) const {
@@ -229,13 +246,31 @@ std::optional<WordGlosses::Form> WordGlosses::FormOf(std::string_view word) cons
     // Rule-made bases must be words of three letters or more: WordNet holds "ga" (gallium), which
     // would make "gas" its plural.
     const auto isWord = [&](const std::string& base) { return base.size() >= 3 && index_.count(base) != 0; };
-    auto found = wordnet_.InflectionOf(word, isWord);
-    // An entry with nothing to show in its own parts of speech ("drew", a name) may still be a
-    // form in another ("drew", past of draw).
     const auto explained = [&](const std::string& base) { return MeaningOf(base) || MeaningOf(base, true); };
-    if (!found || !explained(found->base))
-        found = wordnet_.InflectionOf(word, isWord, false);
-    if (!found || !explained(found->base))
+    // "flirts" reads as the verb and as the noun; the reading whose base WordNet's texts use
+    // more in that part of speech wins. An entry with nothing to show in its own parts of speech
+    // ("drew", a name) may still be a form in another ("drew", past of draw).
+    const std::uint8_t own = wordnet_.PartsOf(word);
+    std::optional<WordNet::Inflection> found;
+    int bestCount = -1;
+    for (bool anyPart : {false, true}) {
+        for (int part = 0; part < 4; ++part) {
+            const auto pos = static_cast<WordNet::PartOfSpeech>(1 << part);
+            if (!anyPart && own != 0 && !(own & pos))
+                continue;
+            auto candidate = wordnet_.InflectionIn(pos, word, isWord);
+            if (!candidate || !explained(candidate->base))
+                continue;
+            const int count = index_.at(candidate->base).tagged[part];
+            if (count > bestCount) {
+                bestCount = count;
+                found = std::move(candidate);
+            }
+        }
+        if (found)
+            break;
+    }
+    if (!found)
         return std::nullopt;
     Form f;
     f.base = found->base;

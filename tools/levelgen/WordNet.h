@@ -56,6 +56,9 @@ public:
     };
     template <typename IsWord>
     std::optional<Inflection> InflectionOf(std::string_view word, IsWord&& isWord, bool ownPartsOnly = true) const;
+    // The base of the word as an inflection in one part of speech.
+    template <typename IsWord>
+    std::optional<Inflection> InflectionIn(PartOfSpeech pos, std::string_view word, IsWord&& isWord) const;
 
     // The verb when the word has the form of one of its past tenses, participles or third
     // persons ("cashed", "coiling"), whatever parts of speech the word itself is an entry
@@ -116,13 +119,20 @@ std::optional<WordNet::Inflection> WordNet::InflectionOf(std::string_view word, 
     for (PartOfSpeech pos : {Noun, Verb, Adjective, Adverb}) {
         if (own != 0 && !(own & pos))
             continue;
-        std::vector<std::string> fromRules;
-        for (auto& base : RuleBases(pos, word))
-            if (isWord(base))
-                fromRules.push_back(std::move(base));
-        if (auto base = BaseIn(pos, word, fromRules))
-            return Inflection{std::move(*base), pos, IsException(pos, word)};
+        if (auto found = InflectionIn(pos, word, isWord))
+            return found;
     }
+    return std::nullopt;
+}
+
+template <typename IsWord>
+std::optional<WordNet::Inflection> WordNet::InflectionIn(PartOfSpeech pos, std::string_view word, IsWord&& isWord) const {
+    std::vector<std::string> fromRules;
+    for (auto& base : RuleBases(pos, word))
+        if (isWord(base))
+            fromRules.push_back(std::move(base));
+    if (auto base = BaseIn(pos, word, fromRules))
+        return Inflection{std::move(*base), pos, IsException(pos, word)};
     return std::nullopt;
 }
 
