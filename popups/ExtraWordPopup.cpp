@@ -87,6 +87,15 @@ void ExtraWordPopup::Select(int index) {
     meaningLabel->text = meaning ? WordMeanings::RichText(*meaning, meaningPosSize, meaningPosColor) : std::string();
     meaningLabel->gameObject()->SetActive(meaning.has_value());
   }
+  // Without a meaning the word alone sits in the middle of the card rather than over a gap.
+  if (meaningWord && meaningWord->gameObject()->parent()) {
+    Transform& t = meaningWord->gameObject()->transform();
+    if (!wordAt_) wordAt_ = t.rect().anchoredPosition;
+    Vec2 at = *wordAt_;
+    // The label hangs from the card's top edge: half the free height down centres it.
+    if (chosen && !meaning) at.y = -(meaningWord->gameObject()->parent()->transform().RectSize().y - t.RectSize().y) / 2;
+    t.SetAnchoredPosition(at);
+  }
 }
 
 void ExtraWordPopup::Refresh() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class ExtraWordPopup : public PopupBase {
   std::vector<std::string> words_;
   std::vector<Color> rowColors_;
   int selected_ = -1;
+  std::optional<Vec2> wordAt_;  // where the word label sits above a meaning
 };
 
 }  // namespace Tavoro

@@ -123,6 +123,18 @@ void WinPopup::ShowMeaning() {
   auto meaning = word.empty() ? std::nullopt : WordMeanings::Shared().Lookup(word);
   meaningLabel->text = meaning ? WordMeanings::RichText(*meaning, meaningPosSize, meaningPosColor) : std::string();
   meaningLabel->gameObject()->SetActive(meaning.has_value());
+  // Without a meaning the word alone sits in the middle of its card rather than over a gap.
+  if (keyWordLabel && keyWordLabel->gameObject()->parent()) {
+    Transform& t = keyWordLabel->gameObject()->transform();
+    if (!wordAt_) wordAt_ = t.rect().anchoredPosition;
+    Vec2 at = *wordAt_;
+    if (!meaning) {
+      // The label hangs from the card's top edge: half the free height down centres it.
+      const float free = keyWordLabel->gameObject()->parent()->transform().RectSize().y - t.RectSize().y;
+      at.y = -free / 2;
+    }
+    t.SetAnchoredPosition(at);
+  }
 }
 
 void WinPopup::OnRagePoint(RagePointConfig v) {

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/MedalJson.h"
 #include "data/RagePointConfig.h"
+#include "engine/core/Math.h"
 #include "engine/reactive/Subscription.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -96,6 +98,7 @@ class WinPopup : public PopupBase {
   bool leaving_ = false;
   bool chestDue_ = false;
   int lastEntrance_ = -1;
+  std::optional<Vec2> wordAt_;  // where the word label sits above a meaning
   Subscription disposable2;
   Subscription medalSubscription_;
   Subscription chestListener_;
