@@ -130,11 +130,16 @@ bool DailyPuzzle::Play(const CalendarDate& date) {
     else
       SwitchScene::LoadHome();
   };
-  GameplayManager::PlayGivenBoard(std::move(given));
-  if (auto* transition = ScreenTransition::Singleton())
-    transition->SwitchScreen([] { SwitchScene::LoadGameplay(); });
-  else
+  // Handed over only as the gameplay screen loads, so a switch that never gets there leaves no
+  // board waiting for the next ordinary level.
+  auto start = [board = std::make_shared<GameplayManager::GivenBoard>(std::move(given))] {
+    GameplayManager::PlayGivenBoard(std::move(*board));
     SwitchScene::LoadGameplay();
+  };
+  if (auto* transition = ScreenTransition::Singleton())
+    transition->SwitchScreen(start);
+  else
+    start();
   return true;
 }
 
