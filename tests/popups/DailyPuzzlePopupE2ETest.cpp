@@ -5,11 +5,13 @@
 
 #include "data/DailyPuzzleRecord.h"
 #include "data/GameData.h"
+#include "engine/reactive/MessageBus.h"
 #include "engine/ui/UiComponents.h"
 #include "gameplay/DailyPuzzle.h"
 #include "gameplay/GameplayManager.h"
 #include "gameplay/GameplayUI.h"
 #include "gameplay/SelectLetterBox.h"
+#include "messages/Messages.h"
 #include "screens/HomePopup.h"
 #include "screens/ScreenTransition.h"
 #include "services/GameServices.h"
@@ -64,6 +66,9 @@ class DailyPuzzleFromHome : public ::testing::Test {
 TEST_F(DailyPuzzleFromHome, TodaysPuzzleIsPlayedByTapsAndMarkedOnTheCalendar) {
   auto& g = GameData::Instance();
   const int coins = g.Coin().Value();
+  const int rage = g.RagePoint()->CurrentRagePointConfig().Value().currentRagePoint;
+  int wins = 0;
+  auto winSub = MessageBus::Default().Receive<WinMessage>([&](const WinMessage&) { ++wins; });
   ASSERT_NE(h->Load("Home"), nullptr);
   h->Seconds(0.5);
   ASSERT_FALSE(Active(kPopup)) << "the popup waits for its button";
@@ -123,6 +128,8 @@ TEST_F(DailyPuzzleFromHome, TodaysPuzzleIsPlayedByTapsAndMarkedOnTheCalendar) {
   EXPECT_EQ(g.CurrentLevelPlay().Value(), 57) << "the daily puzzle is no level";
   EXPECT_EQ(g.HighestLevelPass(), 57);
   EXPECT_FALSE(h->Logged("Swtich to next level"));
+  EXPECT_EQ(wins, 0) << "no win popup, no chest";
+  EXPECT_EQ(g.RagePoint()->CurrentRagePointConfig().Value().currentRagePoint, rage) << "no rage points";
 
   // Closed and opened again on the same day: solved, nothing more to play.
   ASSERT_TRUE(h->Tap(std::string(kPopup) + "/BtnClose"));
