@@ -115,7 +115,26 @@ void GameplayManager::OnDestroy() {
   selectingLetterBoxes.clear();
 }
 
+std::optional<GameplayManager::GivenBoard>& GameplayManager::PendingBoard() {
+  static std::optional<GivenBoard> pending;
+  return pending;
+}
+
+void GameplayManager::PlayGivenBoard(GivenBoard board) { PendingBoard() = std::move(board); }
+
 void GameplayManager::InitPlay() {
+  if (auto& pending = PendingBoard()) {
+    given_ = std::move(pending);
+    pending.reset();
+    spdlog::info("Gameplay: playing {}", given_->title);
+    // Level 0 is no level: no rage points, no tutorial and no level progress hang on it.
+    currentLevel = 0;
+    dataWord = given_->board;
+    dataWord.LowerCaseTiles();
+    GenerateAnswerLetterBox();
+    GeneratePickLetterBox();
+    return;
+  }
   const int level = GameData::Instance().CurrentLevelPlay().Value();
   Analytics::LogEvent("play_lv_", level);
   CrashHandler::SetLevel(level);
@@ -424,6 +443,7 @@ void GameplayManager::WaitCompleteSpawnObject(Tutorial&) {
     if (pickLetterBoxs.size() != dataWord.arrayLetters.size()) return true;
     if (!ComleteAnimUI) return true;
     boardReady_ = true;
+    if (given_ && gameplayUI && gameplayUI->level) gameplayUI->level->SetText(given_->title);
     if (board_ != Board::Playing) {
       ShowNoBoard();
       return false;
@@ -541,8 +561,9 @@ void GameplayManager::ShowExtraWordPopup() {
 void GameplayManager::OnKeyWord() {
   spdlog::info("Complete Level");
   auto& tutorial = Tutorials();
-  tutorial.tutorialPlay.SetDoneTut();
-  if (!tutorial.tutorialPlay.Complete) {
+  // A given board is no level: it neither ends a lesson nor counts as a level won.
+  if (!given_) tutorial.tutorialPlay.SetDoneTut();
+  if (!given_ && !tutorial.tutorialPlay.Complete) {
     tutorial.tutorialPlay.Complete = true;
     ShowDialogMessage dialog;
     dialog.hasTut = true;
@@ -550,9 +571,9 @@ void GameplayManager::OnKeyWord() {
     MessageBus::Default().Publish(ShowPopupTutorialMessage{});
   }
   auto& profile = GameData::Instance();
-  Analytics::LogEvent("win_lv_", profile.CurrentLevelPlay().Value());
+  if (!given_) Analytics::LogEvent("win_lv_", profile.CurrentLevelPlay().Value());
   PlaySound("correct_key");
-  if (currentLevel == profile.HighestLevelPass()) {
+  if (!given_ && currentLevel == profile.HighestLevelPass()) {
     if (auto rage = profile.RagePoint()) {
       RagePointConfig next = rage->CurrentRagePointConfig().Value();
       next.currentRagePoint += ragePoint;
@@ -586,6 +607,10 @@ void GameplayManager::OnKeyWord() {
 }
 
 void GameplayManager::FinishLevel() {
+  if (given_) {
+    if (given_->solved) given_->solved();
+    return;
+  }
   GameData::Instance().CurrentLevelPlay().SetValue(currentLevel);
   if (levelData_) levelData_->Complete = true;
   const auto& data = levelWordData();

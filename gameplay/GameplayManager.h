@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,19 @@ class GameplayManager : public Component {
 
   // The profile's vibration setting.
   bool vibrate() const;
+
+  // A board made by the game rather than read from a level file (the daily puzzle). The next
+  // gameplay screen plays it once in place of the current level: no story, no hints, no tutorial,
+  // and the level progress stays as it is. `title` replaces the HUD's level label; `solved` runs
+  // once the key word's correct effect and the board's exit have played.
+  struct GivenBoard {
+    DataWord board;
+    std::string title;
+    std::function<void()> solved;
+  };
+  static void PlayGivenBoard(GivenBoard board);
+  // The screen plays a given board.
+  bool PlaysGivenBoard() const { return given_.has_value(); }
 
   // Level start (run when the screen object is created).
   void InitPlay();
@@ -148,6 +163,8 @@ class GameplayManager : public Component {
   bool TypeLetter(const std::string& text);
   std::vector<std::string> ShuffleByKeys(const std::vector<std::string>& letters);
 
+  static std::optional<GivenBoard>& PendingBoard();
+  std::optional<GivenBoard> given_;
   LevelWordData* levelData_ = nullptr;
   LevelWordData noLevelData_;
   bool enabledOnce_ = false;

@@ -40,6 +40,7 @@ void HomePopup::Start() {
     if (lock) lock->SetActive(!open);
   if (!settingPopup) settingPopup = MakeHidden(settingPopupPath);
   if (!freeCoin) freeCoin = MakeHidden(freeCoinPath);
+  if (!dailyPuzzle) dailyPuzzle = MakeHidden(dailyPuzzlePath);
   CheckDailyGift();
 }
 
@@ -125,6 +126,11 @@ void HomePopup::ClickSpin() {
 
 void HomePopup::ClickPuzzleMode() {}
 
+void HomePopup::ClickDailyPuzzle() {
+  if (!GatesOpen()) return;
+  Open(dailyPuzzle, dailyPuzzlePath, "daily puzzle");
+}
+
 void HomePopup::TestCompleteAllLvl() {
   auto table = GameData::Instance().ChapterData();
   if (!table) return;
@@ -139,11 +145,13 @@ TAVORO_COMPONENT(HomePopup, "") {
   t.Field("currentLevelPlayText", &HomePopup::currentLevelPlayText);
   t.Field("settingPopup", &HomePopup::settingPopup);
   t.Field("freeCoin", &HomePopup::freeCoin);
+  t.Field("dailyPuzzle", &HomePopup::dailyPuzzle);
   t.Field("btnSpin", &HomePopup::btnSpin);
   t.Field("btnGift", &HomePopup::btnGift);
   t.Field("gateLocks", &HomePopup::gateLocks);
   t.Field("settingPopupPath", &HomePopup::settingPopupPath);
   t.Field("freeCoinPath", &HomePopup::freeCoinPath);
+  t.Field("dailyPuzzlePath", &HomePopup::dailyPuzzlePath);
   t.Field("popupParent", &HomePopup::popupParent);
   t.Method("ClickPlay", &HomePopup::ClickPlay);
   t.Method("ClickMenuChapter", &HomePopup::ClickMenuChapter);
@@ -152,6 +160,7 @@ TAVORO_COMPONENT(HomePopup, "") {
   t.Method("ClickShop", &HomePopup::ClickShop);
   t.Method("ClickSpin", &HomePopup::ClickSpin);
   t.Method("ClickPuzzleMode", &HomePopup::ClickPuzzleMode);
+  t.Method("ClickDailyPuzzle", &HomePopup::ClickDailyPuzzle);
   t.Method("TestCompleteAllLvl", &HomePopup::TestCompleteAllLvl);
 }
 

@@ -24,6 +24,8 @@ class HomePopup : public Component {
   Text* currentLevelPlayText = nullptr;
   GameObject* settingPopup = nullptr;
   GameObject* freeCoin = nullptr;
+  // The daily puzzle popup, made hidden from dailyPuzzlePath when the screen does not place it.
+  GameObject* dailyPuzzle = nullptr;
   GameObject* btnSpin = nullptr;
   GameObject* btnGift = nullptr;
   // Locks shown on the gated buttons that stay visible (chapter map, shop) until the gates open.
@@ -32,6 +34,7 @@ class HomePopup : public Component {
   // itself; made hidden under the popup canvas before the first frame.
   std::string settingPopupPath = "Prefabs/SettingPopup";
   std::string freeCoinPath = "Prefabs/FreeCoinPopup";
+  std::string dailyPuzzlePath = "Prefabs/DailyPuzzlePopup";
   // Parent of popups made from templates; the controller's parent when not set.
   GameObject* popupParent = nullptr;
 
@@ -44,6 +47,8 @@ class HomePopup : public Component {
   void ClickShop();
   void ClickSpin();
   void ClickPuzzleMode();
+  // Opens the daily puzzle popup (after the first-play tutorial, like the chapter map).
+  void ClickDailyPuzzle();
   // Developer action: the last level of the table becomes the current one.
   void TestCompleteAllLvl();
 

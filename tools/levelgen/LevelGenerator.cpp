@@ -10,6 +10,7 @@
 #include "tools/levelgen/DecoyPicker.h"
 #include "tools/levelgen/LetterPool.h"
 #include "tools/levelgen/LevelRandom.h"
+#include "wordgen/PuzzleRules.h"
 
 namespace Tavoro {
 
@@ -19,18 +20,10 @@ namespace {
 // game's words stay in order of commonness, large enough that a word with extra words
 // usually wins. The first that reaches the target is taken.
 constexpr std::size_t kCandidateWindow = 6;
-constexpr int kPoolShuffleAttempts = 32;
 
 bool HasRepeatedLetter(const std::string& word) {
     std::set<char> seen(word.begin(), word.end());
     return seen.size() != word.size();
-}
-
-std::string Joined(const std::vector<std::string>& tiles) {
-    std::string text;
-    for (const auto& t : tiles)
-        text += t;
-    return text;
 }
 
 // Familiarity bands within one SCOWL size (WordNet tagged-sense counts).
@@ -218,26 +211,8 @@ std::optional<std::vector<GeneratedLevel>> LevelGenerator::Generate(const std::v
         out.extraWords = std::move(bestChoice.extraWords);
         out.deadDecoys = std::move(bestChoice.deadDecoys);
 
-        std::vector<std::string> decoys;
-        for (char c : bestChoice.decoys)
-            decoys.emplace_back(1, c);
-        random.Shuffle(decoys);
-        if (level == 1) {
-            // The lesson walks the key word tile by tile from tile 0.
-            for (char c : out.keyWord)
-                out.letters.emplace_back(1, c);
-            out.letters.insert(out.letters.end(), decoys.begin(), decoys.end());
-        } else {
-            out.letters = decoys;
-            for (char c : out.keyWord)
-                out.letters.emplace_back(1, c);
-            // A pool that reads the answer left to right gives the level away.
-            for (int attempt = 0; attempt < kPoolShuffleAttempts; ++attempt) {
-                random.Shuffle(out.letters);
-                if (Joined(out.letters).find(out.keyWord) == std::string::npos)
-                    break;
-            }
-        }
+        // The letter tutorial walks the key word tile by tile from tile 0.
+        out.letters = LayPool(out.keyWord, bestChoice.decoys, random, level == 1);
         levels.push_back(std::move(out));
     }
     return levels;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "wordgen/PuzzleRules.h"
+
 namespace Tavoro {
 
 namespace {
@@ -41,19 +43,6 @@ int ShortestAt(double t) {
     if (t < 0.67)
         return 5;
     return 6;
-}
-
-// Short words have many anagram neighbours, long ones few; these targets keep every size
-// rewarding without turning the pool into "anything goes".
-int ExtraWordTargetFor(int keyLength) {
-    switch (keyLength) {
-    case 3: return 5;
-    case 4: return 8;
-    case 5: return 8;
-    case 6: return 7;
-    case 7: return 6;
-    default: return 5;
-    }
 }
 
 } // namespace

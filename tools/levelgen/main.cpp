@@ -14,6 +14,7 @@
 
 #include "tools/levelgen/ContentChecker.h"
 #include "tools/levelgen/ContentFiles.h"
+#include "tools/levelgen/DailyContent.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/Storyline.h"
 #include "tools/levelgen/WordBank.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
     app.add_option("--words-report", wordsReport, "Also write every key and extra word used, one per line, to this file");
     app.add_option("--curve-report", curveReport, "Also write each chapter's average key length and pool size (CSV)");
     app.add_option("--check", checkDir, "Check the content of this assets folder instead of writing");
+    bool dailyOnly = false;
+    app.add_flag("--daily", dailyOnly, "Write only the daily puzzle's key pool and word list (Daily/) into the assets folder");
     CLI11_PARSE(app, argc, argv);
 
     Tavoro::WordBank bank;
@@ -212,7 +215,9 @@ int main(int argc, char** argv) {
 
     if (!checkDir.empty()) {
         Tavoro::ContentChecker checker(bank);
-        const auto problems = checker.CheckAssets(checkDir);
+        auto problems = checker.CheckAssets(checkDir);
+        for (auto& p : Tavoro::DailyContent::Check(checkDir, bank))
+            problems.push_back(std::move(p));
         for (const auto& p : problems)
             std::cerr << p << "\n";
         if (!problems.empty()) {
@@ -274,6 +279,19 @@ int main(int argc, char** argv) {
         return base ? *base : w;
     };
     Tavoro::LevelGenerator generator(bank, preferred, knowledge);
+    if (dailyOnly) {
+        const auto keys = Tavoro::DailyContent::PickKeys(bank, generator, knowledge.family);
+        if (!Tavoro::DailyContent::Write(outDir, keys, bank))
+            return 1;
+        const auto problems = Tavoro::DailyContent::Check(outDir, bank);
+        for (const auto& p : problems)
+            std::cerr << p << "\n";
+        if (!problems.empty())
+            return 1;
+        spdlog::info("levelgen: wrote {} daily key words and {} words to {}/Daily", keys.size(),
+                     Tavoro::DailyContent::AcceptedWords(bank).size(), outDir);
+        return 0;
+    }
     auto levels = generator.Generate(storyline->Slots(), seed, *overrides);
     if (!levels)
         return 1;

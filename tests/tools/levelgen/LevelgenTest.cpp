@@ -2,13 +2,13 @@
 // checked by hand. The library sources are compiled in here directly.
 #include "tools/levelgen/ContentChecker.cpp"
 #include "tools/levelgen/ContentFiles.cpp"
-#include "tools/levelgen/DecoyPicker.cpp"
-#include "tools/levelgen/LetterPool.cpp"
 #include "tools/levelgen/LevelGenerator.cpp"
 #include "tools/levelgen/LevelPlan.cpp"
 #include "tools/levelgen/Storyline.cpp"
-#include "tools/levelgen/WordBank.cpp"
 #include "tools/levelgen/WordNet.cpp"
+#include "wordgen/DecoyPicker.cpp"
+#include "wordgen/LetterPool.cpp"
+#include "wordgen/WordBank.cpp"
 
 #include <gtest/gtest.h>
 

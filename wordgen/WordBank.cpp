@@ -1,4 +1,4 @@
-#include "tools/levelgen/WordBank.h"
+#include "wordgen/WordBank.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tools/levelgen/DecoyPicker.h"
+#include "wordgen/DecoyPicker.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "tools/levelgen/LetterPool.h"
+#include "wordgen/LetterPool.h"
 
 namespace Tavoro {
 

@@ -1,4 +1,4 @@
-#include "tools/levelgen/LetterPool.h"
+#include "wordgen/LetterPool.h"
 
 #include <algorithm>
 #include <cstdint>
