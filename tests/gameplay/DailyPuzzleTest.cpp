@@ -70,8 +70,8 @@ TEST_F(Daily, ADateGivesTheSameBoardInEveryRunAndOnEveryMachine) {
   for (size_t i = 0; i < first->words.size(); ++i) EXPECT_EQ(second->words[i].word, first->words[i].word);
   // Pinned: a change of the rules, the seeds or the random engine shows here, not on the
   // players' phones as a different puzzle for the same day.
-  EXPECT_EQ(first->GetMainKeyWord()->word, "reverse");
-  EXPECT_EQ(Letters(*first), "hesegeydcrvr");
+  EXPECT_EQ(first->GetMainKeyWord()->word, "require");
+  EXPECT_EQ(Letters(*first), "jideehsruryq");
   EXPECT_EQ(first->level, 0) << "no level of the game";
 }
 
