@@ -1,7 +1,10 @@
 #include "popups/TweeningPopup.h"
 
+#include "engine/core/Accessibility.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiComponents.h"
 
 namespace Tavoro {
 
@@ -47,11 +50,64 @@ IAnimTweening* TweeningPopup::AnimTweening() {
 }
 
 void TweeningPopup::Open(std::function<void()> complete) {
+  if (Accessibility::ReducedMotion()) {
+    Fade(true, std::move(complete));
+    return;
+  }
+  EndFade();
   AnimTweening()->Open(punch, durationOpen, vibrato, elasticity, openType, std::move(complete));
 }
 
 void TweeningPopup::Close(std::function<void()> complete) {
+  if (Accessibility::ReducedMotion()) {
+    Fade(false, std::move(complete));
+    return;
+  }
+  EndFade();
   AnimTweening()->Close(closeValue, durationClose, closeType, std::move(complete));
+}
+
+bool TweeningPopup::Fading() const { return fade_ && fade_->IsActive(); }
+
+void TweeningPopup::OnDestroy() {
+  if (fade_) fade_->Kill(false);
+  fade_.reset();
+  faded_.clear();
+}
+
+void TweeningPopup::EndFade() {
+  if (fade_ && fade_->IsActive()) fade_->Kill(false);
+  fade_.reset();
+  for (auto& f : faded_)
+    if (!f.life.expired()) f.graphic->color.a = f.alpha;
+  faded_.clear();
+}
+
+void TweeningPopup::Fade(bool in, std::function<void()> complete) {
+  EndFade();
+  // A scale motion still running (the setting changed half-way) would fight the fade.
+  Tw::Kill(gameObject());
+  gameObject()->transform().SetLocalScale(Vec3::One());
+  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true)) faded_.push_back({g, g->lifetime(), g->color.a});
+  auto apply = [this](float k) {
+    for (auto& f : faded_)
+      if (!f.life.expired()) f.graphic->color.a = f.alpha * k;
+  };
+  auto level = std::make_shared<float>(in ? 0.0f : 1.0f);
+  apply(*level);
+  auto life = lifetime();
+  fade_ = World::Current().tweens().To([level] { return *level; }, [apply, level](float k) {
+    *level = k;
+    apply(k);
+  }, in ? 1.0f : 0.0f, Accessibility::kFadeSeconds);
+  fade_->SetTarget(life)->SetEase(Ease::OutQuad)->OnComplete([this, life, complete = std::move(complete)] {
+    if (life.expired()) return;
+    if (complete) complete();
+    // Hidden or shown, the popup's graphics keep their own alphas for the next opening.
+    for (auto& f : faded_)
+      if (!f.life.expired()) f.graphic->color.a = f.alpha;
+    faded_.clear();
+  });
 }
 
 template <> struct EnumNames<TypeAnimTweening> {

@@ -7,7 +7,7 @@ python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon, intro
+import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon, intro, access
 
 HEAD = """# Pictures
 
@@ -84,6 +84,7 @@ def main():
     mapscreens.build()
     appicon.build()
     intro.build()
+    access.build()
     write_index()
     print("%d pictures" % len(svgkit.REGISTRY))
 
