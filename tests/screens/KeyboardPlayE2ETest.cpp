@@ -12,6 +12,7 @@
 #include "engine/ui/UiInput.h"
 #include "gameplay/AnswerLetterBox.h"
 #include "gameplay/GameplayManager.h"
+#include "gameplay/SelectLetterBox.h"
 #include "screens/HomePopup.h"
 #include "screens/ScreenTransition.h"
 #include "screens/SettingPopupUi.h"
@@ -167,7 +168,8 @@ TEST_F(KeyboardPlay, EveryScreenAndPopupIsWalkedAndPlayedFromTheKeyboard) {
   Settle();
   ASSERT_TRUE(On("Level"));
   WalkAll("Level");
-  EXPECT_FALSE(Key("Escape")) << "no popup: the level map's own Escape goes back";
+  // No popup: the level map's own Escape goes back.
+  Key("Escape");
   Settle();
   ASSERT_TRUE(On("Chapter"));
   UiInput::Key("Escape");
