@@ -1,5 +1,7 @@
 #include "popups/TweeningPopup.h"
 
+#include <cmath>
+
 #include "engine/core/Accessibility.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
@@ -100,12 +102,13 @@ void TweeningPopup::Fade(bool in, std::function<void()> complete) {
     *level = k;
     apply(k);
   }, in ? 1.0f : 0.0f, Accessibility::kFadeSeconds);
-  fade_->SetTarget(life)->SetEase(Ease::OutQuad)->OnComplete([this, life, complete = std::move(complete)] {
+  fade_->SetTarget(life)->SetEase(Ease::OutQuad)->OnComplete([this, life, level, complete = std::move(complete)] {
     if (life.expired()) return;
     if (complete) complete();
-    // Hidden or shown, the popup's graphics keep their own alphas for the next opening.
+    // Hidden or shown, the popup's graphics keep their own alphas for the next opening; one that
+    // something else changed meanwhile (the popup's own effects) is left as that made it.
     for (auto& f : faded_)
-      if (!f.life.expired()) f.graphic->color.a = f.alpha;
+      if (!f.life.expired() && std::fabs(f.graphic->color.a - f.alpha * *level) < 1e-3f) f.graphic->color.a = f.alpha;
     faded_.clear();
   });
 }

@@ -160,6 +160,7 @@ void FocusNavigator::Focus(Button* button) {
     Hide();
     return;
   }
+  keyboard_ = true;
   focused_ = button;
   focusedLife_ = button->lifetime();
   presses_ = UiInput::PressCount();
@@ -168,6 +169,7 @@ void FocusNavigator::Focus(Button* button) {
 }
 
 void FocusNavigator::Hide() {
+  keyboard_ = false;
   focused_ = nullptr;
   focusedLife_.reset();
   if (ring_) ring_->SetActive(false);
@@ -262,9 +264,26 @@ bool FocusNavigator::HandleLateKey(const std::string& key) {
 void FocusNavigator::LateUpdate() {
   if (UiInput::PressCount() != presses_) {
     presses_ = UiInput::PressCount();
-    if (ring_ && ring_->activeSelf()) Hide();
+    if (keyboard_) Hide();
   }
-  if (ring_ && ring_->activeSelf() && !FocusValid()) Hide();
+  // While the player plays by keyboard the focus stays on something reachable: a popup that
+  // opens over the focused button takes the focus, one that closes (or a new screen) hands it to
+  // the first button there. Checked every few frames, and at once when the button went away.
+  if (keyboard_ && (!FocusValid() || ++sinceCheck_ >= kCheckFrames)) {
+    sinceCheck_ = 0;
+    World& world = World::Current();
+    if (!FocusValid() || !Reachable(world, focused_)) {
+      const auto list = Focusables(world);
+      if (!list.empty()) {
+        Focus(list.front());
+      } else {
+        // Nothing to reach (the screen transition covers all): the ring waits for the next screen.
+        focused_ = nullptr;
+        focusedLife_.reset();
+        if (ring_) ring_->SetActive(false);
+      }
+    }
+  }
   PlaceRing();
 }
 

@@ -32,7 +32,8 @@ class IFocusScope {
 //
 // The ring shows from the first Tab (or an arrow key that nothing else wanted) and hides when the
 // pointer is pressed; while it is hidden Space, Return and the arrow keys keep their meaning on
-// each screen (shuffling the tiles, turning map pages, scrolling).
+// each screen (shuffling the tiles, turning map pages, scrolling). In between the focus follows
+// the screen: into a popup that covers it, back to the screen when the popup closes.
 //
 // One lives in the survivors' scene (Install); it hears keys before the screens do.
 class FocusNavigator : public Component {
@@ -80,6 +81,10 @@ class FocusNavigator : public Component {
   bool FocusValid() const;
   void PlaceRing();
 
+  static constexpr int kCheckFrames = 6;
+  // Keyboard play is on: from a navigation key to the next pointer press.
+  bool keyboard_ = false;
+  int sinceCheck_ = 0;
   Button* focused_ = nullptr;
   Lifetime focusedLife_;
   GameObject* ring_ = nullptr;

@@ -133,12 +133,14 @@ TEST_F(KeyboardPlay, EveryScreenAndPopupIsWalkedAndPlayedFromTheKeyboard) {
   h->Seconds(0.6);
   auto* settings = h->world().FindObjectOfType<SettingPopupUi>();
   ASSERT_NE(settings, nullptr);
+  auto under = [&](Button* b) {
+    for (GameObject* g = b ? b->gameObject() : nullptr; g; g = g->parent())
+      if (g == settings->gameObject()) return true;
+    return false;
+  };
+  EXPECT_TRUE(under(nav->Focused())) << "the focus moved into the popup that covered it";
   const auto inPopup = WalkAll("settings popup");
-  for (Button* b : inPopup) {
-    bool under = false;
-    for (GameObject* g = b->gameObject(); g; g = g->parent()) under = under || g == settings->gameObject();
-    EXPECT_TRUE(under) << b->gameObject()->Path() << " lies under the popup";
-  }
+  for (Button* b : inPopup) EXPECT_TRUE(under(b)) << b->gameObject()->Path() << " lies under the popup";
   EXPECT_GE(inPopup.size(), 10u) << "six toggles, the social buttons and the close button";
   // Return toggles the focused row, as a tap does.
   const bool vibrate = GameData::Instance().Vibrate().Value();
@@ -152,6 +154,8 @@ TEST_F(KeyboardPlay, EveryScreenAndPopupIsWalkedAndPlayedFromTheKeyboard) {
   EXPECT_TRUE(Key("Escape"));
   h->Seconds(0.6);
   EXPECT_FALSE(settings->gameObject()->activeInHierarchy()) << "Escape closed the popup";
+  ASSERT_NE(nav->Focused(), nullptr) << "the focus went back to the home screen";
+  EXPECT_FALSE(under(nav->Focused()));
 
   // Home -> chapter map -> level map, each walked; Escape goes back.
   Press("Canvas/BtnChapter");
