@@ -209,6 +209,31 @@ TEST_F(KeyboardPlay, EveryScreenAndPopupIsWalkedAndPlayedFromTheKeyboard) {
   EXPECT_TRUE(On("Gameplay"));
 }
 
+// Each popup the home screen opens is walked and closed with Escape, after which the home
+// screen's buttons can be reached again.
+TEST_F(KeyboardPlay, TheHomeScreensPopupsAreWalkedAndClosedWithEscape) {
+  GameData::Instance().Store().SetInt(HomePopup::kLastDayRecieveGift, 60);  // today's gift waits
+  ASSERT_NE(h->Load("Home"), nullptr);
+  h->Seconds(1.5);
+  Button* settings = h->Find("Canvas/BtnSetting")->GetComponent<Button>();
+  EXPECT_FALSE(FocusNavigator::Reachable(h->world(), settings)) << "the daily gift covers the screen";
+  WalkAll("daily gift");
+  EXPECT_TRUE(Key("Escape"));
+  h->Seconds(3);
+  EXPECT_TRUE(FocusNavigator::Reachable(h->world(), settings)) << "Escape closed the daily gift";
+
+  for (const char* opener : {"Canvas/BtnShop", "Canvas/BtnSpin", "Canvas/BtnGift"}) {
+    nav->Hide();
+    Press(opener);
+    h->Seconds(1);
+    ASSERT_FALSE(FocusNavigator::Reachable(h->world(), settings)) << opener << " opened a popup over the screen";
+    WalkAll(std::string("popup of ") + opener);
+    EXPECT_TRUE(Key("Escape")) << opener;
+    h->Seconds(1.5);
+    EXPECT_TRUE(FocusNavigator::Reachable(h->world(), settings)) << "Escape closed the popup of " << opener;
+  }
+}
+
 TEST_F(KeyboardPlay, TheRingHidesAtAPointerPressAndKeysKeepTheirMeaningWhileItIsHidden) {
   ASSERT_NE(h->Load("Home"), nullptr);
   h->Seconds(1);
