@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Accessibility.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
@@ -38,12 +39,23 @@ std::string AnswerLetterBox::Letter() const {
 
 std::shared_ptr<Sprite> AnswerLetterBox::CurrentLook() const { return sprite ? sprite->sprite : nullptr; }
 
+std::shared_ptr<Sprite> AnswerLetterBox::ColorVisionLook(const std::shared_ptr<Sprite>& look) {
+  if (!look || look->path.empty()) return look;
+  // Each outcome look has a twin that tells itself apart by brightness and a mark as well as by
+  // hue; a look without one keeps its own picture.
+  auto twin = World::Current().resources().Load<Sprite>(look->path + kColorVisionSuffix);
+  return twin ? twin : look;
+}
+
 void AnswerLetterBox::SetLook(const std::shared_ptr<Sprite>& look, bool effectLook) {
+  const bool colorVision = effectLook && Accessibility::ColorVision();
   if (sprite) {
-    if (look) sprite->SetSprite(look);
+    if (look) sprite->SetSprite(colorVision ? ColorVisionLook(look) : look);
     else spdlog::warn("AnswerLetterBox {}: a slot look is missing", gameObject()->Path());
   }
-  if (current) current->color = effectLook ? effectLetterColor : letterColor;
+  // The bright correct twin carries a dark letter; the darker twins keep the white one.
+  const bool darkLetter = colorVision && look && look == hasTxtCorrect;
+  if (current) current->color = effectLook && !darkLetter ? effectLetterColor : letterColor;
 }
 
 void AnswerLetterBox::SetLetter(const std::string& a, std::shared_ptr<Subject<CallbackObserverable>>, bool hintOn) {

@@ -79,6 +79,9 @@ class AnswerLetterBox : public BaseLetterBox<AnswerLetterBox>, public INumberIdO
   std::string Letter() const;
   // The picture the slot shows now.
   std::shared_ptr<Sprite> CurrentLook() const;
+  // The colour-vision twin of an outcome look: the picture at the look's path + this suffix.
+  static constexpr const char* kColorVisionSuffix = "_cv";
+  static std::shared_ptr<Sprite> ColorVisionLook(const std::shared_ptr<Sprite>& look);
   bool CaretRunning() const { return disposableRepeat.Active(); }
 
   void Awake() override;

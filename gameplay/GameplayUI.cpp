@@ -12,7 +12,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiInput.h"
 #include "messages/Messages.h"
 #include "screens/ScreenTransition.h"
 #include "screens/SwitchScene.h"
@@ -61,6 +63,17 @@ void GameplayUI::Awake() {
 }
 
 void GameplayUI::Start() {
+  // Escape is the keyboard's way back: on the puzzle it pauses, through the pause button, so it
+  // does nothing while a popup covers the button or the buttons are locked.
+  AddTo(UiInput::OnKey([this](const std::string& key) {
+    if (key != "Escape" || !isActiveAndEnabled()) return false;
+    GameObject* root = gameObject();
+    while (root->parent()) root = root->parent();
+    Button* pause = FocusNavigator::ReachableButtonBoundTo(World::Current(), root, "ClickPause");
+    if (!pause) return false;
+    pause->Click();
+    return true;
+  }));
   if (auto* sound = SoundManager::singleton()) sound->PlayMusic("ingame_music", true, 1);
   auto& data = GameData::Instance();
   disposable.push_back(data.Coin().Subscribe([this](const int& n) {

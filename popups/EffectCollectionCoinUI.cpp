@@ -1,13 +1,16 @@
 #include "popups/EffectCollectionCoinUI.h"
 
+#include <algorithm>
 #include <random>
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Accessibility.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/UiComponents.h"
 #include "messages/EffectUIMessage.h"
 
@@ -58,6 +61,23 @@ void EffectCollectionCoinUI::HandleEffectCoin(GameObject* img, Vec3 posEnd) {
   img->transform().SetLocalScale(Vec3::One());
   if (posEnd == Vec3{0, 0, 0}) posEnd = CounterPosition();
   const float duration = seconds(rng);
+  if (Accessibility::ReducedMotion()) {
+    // No flight: the coin shows on the counter and fades there, about as long as it would fly.
+    img->transform().SetPosition(posEnd);
+    if (auto* picture = img->GetComponent<Graphic>()) {
+      // A fade still running from the last burst ends first, giving the coin its alpha back.
+      if (auto life = picture->lifetime().lock()) World::Current().tweens().KillTarget(life.get(), true);
+      img->SetActive(true);
+      const float alpha = picture->color.a;
+      Tw::Fade(picture, 0, std::max(duration, Accessibility::kFadeSeconds))->SetEase(Ease::InQuad)->OnComplete([img, picture, alpha] {
+        img->SetActive(false);
+        picture->color.a = alpha;
+      });
+    } else {
+      Tw::Delay(duration, img->lifetime())->OnComplete([img] { img->SetActive(false); });
+    }
+    return;
+  }
   Tw::Move(img, posEnd, duration)->SetEase(easeType)->OnComplete([img] { img->SetActive(false); });
   // The coin shrinks a little as it lands, as if it dropped into the counter.
   Tw::Scale(img, 0.6f, duration)->SetEase(Ease::InQuad);

@@ -1,6 +1,8 @@
 #include "popups/PopupBase.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiComponents.h"
 #include "popups/EffectAnimButtons.h"
 #include "popups/TweeningPopup.h"
 
@@ -27,6 +29,13 @@ void PopupBase::ClickClose() {
   tweeningPopup->Close([self, life] {
     if (!life.expired()) self->SetActive(false);
   });
+}
+
+bool PopupBase::FocusEscape() {
+  Button* close = FocusNavigator::CloseButtonOf(World::Current(), gameObject());
+  if (!close) return false;
+  close->Click();
+  return true;
 }
 
 TAVORO_COMPONENT(PopupBase, "") {

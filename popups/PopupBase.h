@@ -2,6 +2,7 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace Tavoro {
 
@@ -10,13 +11,16 @@ class TweeningPopup;
 // The base of every popup and overlay: shown or hidden when its screen starts, an opening motion
 // each time it is enabled, a closing motion before it hides. Popups are hidden, never destroyed,
 // when closed. Subclasses call the base hook first.
-class PopupBase : public Component {
+class PopupBase : public Component, public IFocusScope {
  public:
   // Whether the popup stays visible when its screen starts.
   bool enablePopupWhenStart = false;
 
   // Plays the closing motion, then hides the popup (popups without motion settings stay open).
   virtual void ClickClose();
+  // Escape presses the popup's own close button when it has one a tap could reach (so its sound
+  // and bookkeeping run as for a tap); a popup without one is left to the screen.
+  bool FocusEscape() override;
 
   void Awake() override;
   void Start() override;

@@ -1,7 +1,12 @@
 #include "popups/TweeningPopup.h"
 
+#include <cmath>
+
+#include "engine/core/Accessibility.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiComponents.h"
 
 namespace Tavoro {
 
@@ -47,11 +52,65 @@ IAnimTweening* TweeningPopup::AnimTweening() {
 }
 
 void TweeningPopup::Open(std::function<void()> complete) {
+  if (Accessibility::ReducedMotion()) {
+    Fade(true, std::move(complete));
+    return;
+  }
+  EndFade();
   AnimTweening()->Open(punch, durationOpen, vibrato, elasticity, openType, std::move(complete));
 }
 
 void TweeningPopup::Close(std::function<void()> complete) {
+  if (Accessibility::ReducedMotion()) {
+    Fade(false, std::move(complete));
+    return;
+  }
+  EndFade();
   AnimTweening()->Close(closeValue, durationClose, closeType, std::move(complete));
+}
+
+bool TweeningPopup::Fading() const { return fade_ && fade_->IsActive(); }
+
+void TweeningPopup::OnDestroy() {
+  if (fade_) fade_->Kill(false);
+  fade_.reset();
+  faded_.clear();
+}
+
+void TweeningPopup::EndFade() {
+  if (fade_ && fade_->IsActive()) fade_->Kill(false);
+  fade_.reset();
+  for (auto& f : faded_)
+    if (!f.life.expired()) f.graphic->color.a = f.alpha;
+  faded_.clear();
+}
+
+void TweeningPopup::Fade(bool in, std::function<void()> complete) {
+  EndFade();
+  // A scale motion still running (the setting changed half-way) would fight the fade.
+  Tw::Kill(gameObject());
+  gameObject()->transform().SetLocalScale(Vec3::One());
+  for (Graphic* g : gameObject()->GetComponentsInChildren<Graphic>(true)) faded_.push_back({g, g->lifetime(), g->color.a});
+  auto apply = [this](float k) {
+    for (auto& f : faded_)
+      if (!f.life.expired()) f.graphic->color.a = f.alpha * k;
+  };
+  auto level = std::make_shared<float>(in ? 0.0f : 1.0f);
+  apply(*level);
+  auto life = lifetime();
+  fade_ = World::Current().tweens().To([level] { return *level; }, [apply, level](float k) {
+    *level = k;
+    apply(k);
+  }, in ? 1.0f : 0.0f, Accessibility::kFadeSeconds);
+  fade_->SetTarget(life)->SetEase(Ease::OutQuad)->OnComplete([this, life, level, complete = std::move(complete)] {
+    if (life.expired()) return;
+    if (complete) complete();
+    // Hidden or shown, the popup's graphics keep their own alphas for the next opening; one that
+    // something else changed meanwhile (the popup's own effects) is left as that made it.
+    for (auto& f : faded_)
+      if (!f.life.expired() && std::fabs(f.graphic->color.a - f.alpha * *level) < 1e-3f) f.graphic->color.a = f.alpha;
+    faded_.clear();
+  });
 }
 
 template <> struct EnumNames<TypeAnimTweening> {

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Ease.h"
@@ -11,6 +13,7 @@
 namespace Tavoro {
 
 class GameObject;
+class Graphic;
 
 enum class TypeAnimTweening { PUNCH = 0, SCALE = 1 };
 
@@ -65,11 +68,26 @@ class TweeningPopup : public Component {
 
   // The motion object, made on first use and reused.
   IAnimTweening* AnimTweening();
+  // With reduced motion both are short fades of the whole popup instead of the scale motions.
   void Open(std::function<void()> complete = nullptr);
   void Close(std::function<void()> complete = nullptr);
+  // A fade of the popup is under way.
+  bool Fading() const;
+
+  void OnDestroy() override;
 
  private:
+  struct Faded {
+    Graphic* graphic;
+    Lifetime life;
+    float alpha;
+  };
+  void Fade(bool in, std::function<void()> complete);
+  // Ends a running fade with every graphic back at its own alpha.
+  void EndFade();
   std::unique_ptr<IAnimTweening> animTweening;
+  std::vector<Faded> faded_;
+  TweenPtr fade_;
 };
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/Accessibility.h"
 #include "engine/scene/World.h"
 #include "screens/ExtensionMethod.h"
 
@@ -89,7 +90,8 @@ void ScreenTransition::PlayAnimOutScreen() {
     completeEnd = true;
     return;
   }
-  transitionAnim->SetTrigger("End");
+  // Reduced motion: the cover fades in where it stands instead of dropping in.
+  transitionAnim->SetTrigger(Accessibility::ReducedMotion() ? "EndFade" : "End");
 }
 
 void ScreenTransition::PlayAnimInScreen() {

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "audio/SoundManager.h"
+#include "data/AccessibilityPrefs.h"
 #include "data/FreeGiftStore.h"
 #include "data/GameData.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -44,6 +45,9 @@ void SettingPopupUi::RefreshIcons() {
   Show(OnSound, OffSound, profile.Sound().Value());
   Show(OnMusic, OffMusic, profile.Music().Value());
   Show(OnVibrate, OffVibrate, profile.Vibrate().Value());
+  Show(OnColorVision, OffColorVision, AccessibilityPrefs::ColorVisionMode());
+  Show(OnLargeText, OffLargeText, AccessibilityPrefs::LargeText());
+  Show(OnReducedMotion, OffReducedMotion, AccessibilityPrefs::ReducedMotion());
 }
 
 void SettingPopupUi::ClickSound() {
@@ -58,6 +62,21 @@ void SettingPopupUi::ClickMusic() {
 
 void SettingPopupUi::ClickVibrate() {
   Toggle(GameData::Instance().Vibrate());
+  RefreshIcons();
+}
+
+void SettingPopupUi::ClickColorVision() {
+  AccessibilityPrefs::SetColorVisionMode(!AccessibilityPrefs::ColorVisionMode());
+  RefreshIcons();
+}
+
+void SettingPopupUi::ClickLargeText() {
+  AccessibilityPrefs::SetLargeText(!AccessibilityPrefs::LargeText());
+  RefreshIcons();
+}
+
+void SettingPopupUi::ClickReducedMotion() {
+  AccessibilityPrefs::SetReducedMotion(!AccessibilityPrefs::ReducedMotion());
   RefreshIcons();
 }
 
@@ -104,7 +123,16 @@ TAVORO_COMPONENT(SettingPopupUi, "PopupBase") {
   t.Field("OffVibrate", &SettingPopupUi::OffVibrate);
   t.Method("ClickSound", &SettingPopupUi::ClickSound);
   t.Method("ClickMusic", &SettingPopupUi::ClickMusic);
+  t.Field("OnColorVision", &SettingPopupUi::OnColorVision);
+  t.Field("OffColorVision", &SettingPopupUi::OffColorVision);
+  t.Field("OnLargeText", &SettingPopupUi::OnLargeText);
+  t.Field("OffLargeText", &SettingPopupUi::OffLargeText);
+  t.Field("OnReducedMotion", &SettingPopupUi::OnReducedMotion);
+  t.Field("OffReducedMotion", &SettingPopupUi::OffReducedMotion);
   t.Method("ClickVibrate", &SettingPopupUi::ClickVibrate);
+  t.Method("ClickColorVision", &SettingPopupUi::ClickColorVision);
+  t.Method("ClickLargeText", &SettingPopupUi::ClickLargeText);
+  t.Method("ClickReducedMotion", &SettingPopupUi::ClickReducedMotion);
   t.Method("ClickFacebook", &SettingPopupUi::ClickFacebook);
   t.Method("ClickShare", &SettingPopupUi::ClickShare);
   t.Method("ClickRate", &SettingPopupUi::ClickRate);

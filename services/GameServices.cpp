@@ -1,5 +1,6 @@
 #include "services/GameServices.h"
 
+#include "data/AccessibilityPrefs.h"
 #include "data/GameData.h"
 #include "data/RemoteSettingProvider.h"
 #include "engine/scene/World.h"
@@ -28,6 +29,8 @@ GameServices DesktopGameServices(World& world, const std::filesystem::path& data
 }
 
 void InstallGameServices(GameServices services) {
+  // The player's accessibility settings hold from the first frame on.
+  AccessibilityPrefs::Load(services.store.get());
   GameData::Use(std::move(services.store), services.clock);
   Analytics::Set(std::move(services.analytics));
   RemoteSettingProvider::UseService(std::move(services.remoteSettings));

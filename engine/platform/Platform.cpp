@@ -307,6 +307,11 @@ bool Platform::PumpEvents(World& world) {
         const bool repeats = sym == SDLK_BACKSPACE || sym == SDLK_UP || sym == SDLK_DOWN || sym == SDLK_LEFT ||
                              sym == SDLK_RIGHT || sym == SDLK_PAGEUP || sym == SDLK_PAGEDOWN;
         if (e.key.repeat && !repeats) break;
+        // Shift+Tab steps the keyboard focus backwards: one name, as scripts write it.
+        if (sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
+          UiInput::Key("Shift+Tab");
+          break;
+        }
         const char* name = SDL_GetKeyName(e.key.keysym.sym);
         if (name && *name) UiInput::Key(name);
         break;

@@ -87,10 +87,15 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
     } else if (word == "key") {
       if (rest.empty()) return fail("key needs a key name");
       // The names a real keyboard sends, so a script presses exactly what a player can.
-      const SDL_Keycode code = SDL_GetKeyFromName(rest.c_str());
-      if (code == SDLK_UNKNOWN) return fail("unknown key name \"" + rest + "\" (names such as A, Space, Escape, Backspace, Left, PageDown, F11)");
       c.kind = ScriptCommand::Kind::Key;
-      c.text = SDL_GetKeyName(code);
+      if (rest == "Shift+Tab") {
+        // What the platform sends for Tab with Shift held.
+        c.text = rest;
+      } else {
+        const SDL_Keycode code = SDL_GetKeyFromName(rest.c_str());
+        if (code == SDLK_UNKNOWN) return fail("unknown key name \"" + rest + "\" (names such as A, Space, Escape, Backspace, Left, PageDown, F11, Tab, Shift+Tab)");
+        c.text = SDL_GetKeyName(code);
+      }
     } else if (word == "type") {
       if (rest.empty()) return fail("type needs text");
       c.kind = ScriptCommand::Kind::Type;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Accessibility.h"
 #include "engine/platform/RenderDevice.h"
 #include "engine/resources/Resources.h"
 
@@ -129,13 +130,25 @@ TextLayout TextRenderer::Layout(const Text& label, float fontSize, float maxWidt
   return LayoutText(runs, maxWidth * ppu, label.wrap, label.lineSpacing, [&](const TextRun& r, const std::string& s) { return Measure(label.font, r, s, ppu); });
 }
 
-int TextRenderer::FitSize(const Text& label, Vec2 box) {
+int TextRenderer::FitSize(const Text& label, Vec2 box) { return FitBetween(label, box, label.fontSize, label.minSize); }
+
+TextRenderer::Sizing TextRenderer::SizingOf(const Text& label) {
+  const float scale = Accessibility::TextScale();
+  if (scale == 1.0f || label.fontSize <= 0) return {label.fontSize, label.minSize, label.bestFit};
+  // Larger text grows every label, but never out of its box: a label that would not fit any more
+  // shrinks back, at most to the size it had without the setting (its own minimum when it
+  // already shrank to fit).
+  const int grown = std::max(label.fontSize, static_cast<int>(std::lround(label.fontSize * scale)));
+  return {grown, label.bestFit ? label.minSize : label.fontSize, true};
+}
+
+int TextRenderer::FitBetween(const Text& label, Vec2 box, int largest, int smallest) {
   // Measured at canvas units (one pixel per unit) so the size does not depend on the window.
   auto fits = [&](int size) {
     const TextLayout l = Layout(label, static_cast<float>(size), box.x, 1.0f);
     return l.width <= box.x + 0.5f && l.height <= box.y + 0.5f;
   };
-  int hi = std::max(label.fontSize, 1), lo = std::clamp(label.minSize, 1, hi);
+  int hi = std::max(largest, 1), lo = std::clamp(smallest, 1, hi);
   if (fits(hi)) return hi;
   if (!fits(lo)) return lo;
   while (hi - lo > 1) {
@@ -158,9 +171,10 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
   key += '\x1f';
   key += label.font;
   char buf[200];
-  std::snprintf(buf, sizeof buf, "|%d|%d|%d|%d|%d|%.3f|%.3f|%.1f|%.1f|%.2f|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f", label.fontSize,
-                label.minSize, static_cast<int>(label.alignment), label.wrap, label.bestFit, label.lineSpacing, ppu, box.x,
-                label.bestFit ? box.y : 0.0f, outlined ? label.outlineWidth : 0.0f, base.r, base.g, base.b,
+  const Sizing sizing = SizingOf(label);
+  std::snprintf(buf, sizeof buf, "|%d|%d|%d|%d|%d|%.3f|%.3f|%.1f|%.1f|%.2f|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f", sizing.size,
+                sizing.minSize, static_cast<int>(label.alignment), label.wrap, sizing.fit, label.lineSpacing, ppu, box.x,
+                sizing.fit ? box.y : 0.0f, outlined ? label.outlineWidth : 0.0f, base.r, base.g, base.b,
                 label.outlineColor.r, label.outlineColor.g, label.outlineColor.b, label.outlineColor.a);
   key += buf;
   key += label.richText ? 'r' : 'p';
@@ -169,7 +183,7 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
     return it->second.tex;
   }
 
-  const float size = label.bestFit ? static_cast<float>(FitSize(label, box)) : static_cast<float>(label.fontSize);
+  const float size = static_cast<float>(sizing.fit ? FitBetween(label, box, sizing.size, sizing.minSize) : sizing.size);
   const float ratio = label.fontSize > 0 ? size / label.fontSize : 1.0f;
   auto runs = ParseRichText(label.text, static_cast<float>(label.fontSize), base, label.richText);
   for (auto& r : runs) r.size *= ratio;

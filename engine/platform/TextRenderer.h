@@ -39,6 +39,15 @@ class TextRenderer {
   void EndFrame(int keepFrames = 120);
   // The largest font size (<= fontSize, >= minSize) at which the text fits the box.
   int FitSize(const Text& label, Vec2 boxSize);
+  // The sizes a label is drawn between, the player's text scale applied.
+  struct Sizing {
+    int size = 0;
+    int minSize = 0;
+    bool fit = false;
+  };
+  static Sizing SizingOf(const Text& label);
+  // The largest size in [smallest, largest] at which the text fits the box.
+  int FitBetween(const Text& label, Vec2 boxSize, int largest, int smallest);
   TextLayout Layout(const Text& label, float fontSize, float maxWidth, float pixelsPerUnit);
   size_t cachedCount() const { return labels_.size(); }
 

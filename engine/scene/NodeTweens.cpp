@@ -1,10 +1,15 @@
 #include "engine/scene/NodeTweens.h"
 
+#include "engine/core/Accessibility.h"
 #include "engine/scene/World.h"
 
 namespace Tavoro::Tw {
 namespace {
 TweenManager& M() { return World::Current().tweens(); }
+
+// A shake that keeps its length but moves nothing, so whatever waits for its end (or loops it)
+// goes on as before while the player has asked for stillness.
+TweenPtr HoldStill(GameObject* go, float duration) { return M().Delay(duration)->SetTarget(go->lifetime()); }
 
 }  // namespace
 
@@ -46,11 +51,13 @@ TweenPtr LocalRotate(GameObject* go, Vec3 to, float duration, RotateMode mode) {
 }
 
 TweenPtr ShakeRotation(GameObject* go, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+  if (Accessibility::ReducedMotion()) return HoldStill(go, duration);
   auto& t = go->transform();
   return M().Shake([&t] { return t.localEulerAngles(); }, [&t](Vec3 v) { t.SetLocalEulerAngles(v); }, duration, {strength, strength, strength}, vibrato, randomness, fadeOut)->SetTarget(go->lifetime());
 }
 
 TweenPtr ShakePosition(GameObject* go, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+  if (Accessibility::ReducedMotion()) return HoldStill(go, duration);
   auto& t = go->transform();
   return M().Shake([&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, duration, {strength, strength, 0}, vibrato, randomness, fadeOut)->SetTarget(go->lifetime());
 }

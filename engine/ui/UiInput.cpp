@@ -18,6 +18,11 @@ std::vector<KeyListener>& KeyListeners() {
   static std::vector<KeyListener> l;
   return l;
 }
+std::vector<KeyListener>& FirstKeyListeners() {
+  static std::vector<KeyListener> l;
+  return l;
+}
+long g_presses = 0;
 std::vector<KeyListener>& TextListeners() {
   static std::vector<KeyListener> l;
   return l;
@@ -126,6 +131,7 @@ Button* UiInput::ButtonAt(World& world, Vec2 p) { return ButtonFrom(HitTest(worl
 
 void UiInput::PointerDown(World& world, Vec2 p) {
   g_lastPointer = p;
+  ++g_presses;
   CancelPress();
   GameObject* hit = HitTest(world, p);
   g_pressed = ButtonFrom(hit);
@@ -234,7 +240,9 @@ Vec2 UiInput::CanvasCenterOf(GameObject* node) {
 }
 
 Subscription UiInput::OnKey(std::function<bool(const std::string&)> l) { return AddListener(KeyListeners(), std::move(l)); }
-bool UiInput::Key(const std::string& key) { return Dispatch(KeyListeners(), key); }
+Subscription UiInput::OnKeyFirst(std::function<bool(const std::string&)> l) { return AddListener(FirstKeyListeners(), std::move(l)); }
+bool UiInput::Key(const std::string& key) { return Dispatch(FirstKeyListeners(), key) || Dispatch(KeyListeners(), key); }
+long UiInput::PressCount() { return g_presses; }
 Subscription UiInput::OnText(std::function<bool(const std::string&)> l) { return AddListener(TextListeners(), std::move(l)); }
 bool UiInput::TextInput(const std::string& text) { return Dispatch(TextListeners(), text); }
 

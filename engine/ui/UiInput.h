@@ -55,7 +55,12 @@ class UiInput {
   // Keys by name ("A", "Backspace", "Space", "Escape", "F11"). Listeners run newest first and
   // a listener that returns true consumes the key.
   static Subscription OnKey(std::function<bool(const std::string& key)> listener);
+  // Listeners that hear every key before the OnKey ones (the keyboard focus: Tab, Return,
+  // Escape over a popup), by the same rules among themselves.
+  static Subscription OnKeyFirst(std::function<bool(const std::string& key)> listener);
   static bool Key(const std::string& key);
+  // How many pointer presses there have been (the keyboard focus hides at a press).
+  static long PressCount();
   // Typed text (one character at a time).
   static Subscription OnText(std::function<bool(const std::string& text)> listener);
   static bool TextInput(const std::string& text);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiInput.h"
@@ -34,6 +35,8 @@ Harness::Harness(std::filesystem::path assets) {
   }
   Log::ClearCaptured();
   MessageBus::Default().Clear();
+  // Every case starts with the plain settings (larger text, reduced motion are process-wide).
+  Accessibility::Reset();
   world_ = std::make_unique<World>(std::move(assets));
 }
 

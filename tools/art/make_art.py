@@ -7,7 +7,7 @@ python3 tools/art/preview_cards.py OUTDIR shows the chapter and mini-story cards
 import os
 import sys
 sys.path.insert(0, os.path.dirname(__file__))
-import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon, intro, dailypuzzle
+import svgkit, ui, icons, popups, rewards, logo, backgrounds, characters, maps, mapscreens, appicon, intro, dailypuzzle, access
 
 HEAD = """# Pictures
 
@@ -85,6 +85,7 @@ def main():
     appicon.build()
     intro.build()
     dailypuzzle.build()
+    access.build()
     write_index()
     print("%d pictures" % len(svgkit.REGISTRY))
 

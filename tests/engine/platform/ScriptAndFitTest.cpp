@@ -28,6 +28,17 @@ TEST(Script, ReadsEveryCommand) {
   EXPECT_EQ(cmds[7].kind, ScriptCommand::Kind::Quit);
 }
 
+TEST(Script, TabAndShiftTabAreKeysAsTheKeyboardSendsThem) {
+  std::vector<ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key Tab\nkey Shift+Tab\nkey Return\n", cmds, error)) << error;
+  ASSERT_EQ(cmds.size(), 3u);
+  EXPECT_EQ(cmds[0].text, "Tab");
+  EXPECT_EQ(cmds[1].text, "Shift+Tab");
+  EXPECT_EQ(cmds[2].text, "Return");
+  EXPECT_FALSE(ParseScript("key Shift+Nope\n", cmds, error));
+}
+
 TEST(Script, RejectsBadLinesNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"jump 3", "unknown command \"jump\""}, {"wait", "wait needs"},         {"wait -1", "wait needs"},
