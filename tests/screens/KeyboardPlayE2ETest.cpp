@@ -222,7 +222,7 @@ TEST_F(KeyboardPlay, TheHomeScreensPopupsAreWalkedAndClosedWithEscape) {
   h->Seconds(3);
   EXPECT_TRUE(FocusNavigator::Reachable(h->world(), settings)) << "Escape closed the daily gift";
 
-  for (const char* opener : {"Canvas/BtnShop", "Canvas/BtnSpin", "Canvas/BtnGift"}) {
+  for (const char* opener : {"Canvas/BtnShop", "Canvas/BtnSpin", "Canvas/BtnGift", "Canvas/BtnDaily"}) {
     nav->Hide();
     Press(opener);
     h->Seconds(1);
