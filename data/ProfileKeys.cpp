@@ -22,6 +22,9 @@ constexpr long long kMax = GameData::kMaxCount;
 // "never" that a fresh profile stores.
 constexpr long long kLastDayOfYear = 366;
 constexpr long long kLastYear = 9999;
+// Dates kept as one number, 20261225.
+constexpr long long kFirstDateKey = 10000101;
+constexpr long long kLastDateKey = 99991231;
 
 ProfileKeyRule Whole(std::string name, long long lo, long long hi) { return {std::move(name), false, false, lo, hi, {}}; }
 ProfileKeyRule Switch(std::string name) { return Whole(std::move(name), 0, 1); }
@@ -68,6 +71,11 @@ std::vector<ProfileKeyRule> MakeRules() {
       Switch("LogginFb"),
       Switch("joinGrounpFb"),
       Switch("FollowYoutube"),
+      // The daily puzzle: the dates solved (a JSON list of date numbers), the streaks, the last date.
+      Record("DailyPuzzleSolvedDays", {{"", Kind::IntegerList, kFirstDateKey, kLastDateKey, {}}}),
+      Whole("DailyPuzzleStreak", 0, kMax),
+      Whole("DailyPuzzleBestStreak", 0, kMax),
+      Whole("DailyPuzzleLastSolved", 0, kLastDateKey),
   };
   return rules;
 }
@@ -115,6 +123,14 @@ std::string CheckField(const ProfileFieldRule& field, const Json& value, const s
       for (const auto& item : value)
         if (!item.is_string()) return "field " + path + " must be a list of texts; it holds " + JsonFields::Brief(item);
       return {};
+    case Kind::IntegerList:
+    {
+      const std::string list = "a list of whole numbers from " + std::to_string(field.lo) + " to " + std::to_string(field.hi);
+      if (!value.is_array()) return "field " + path + " must be " + list + got;
+      for (const auto& item : value)
+        if (!IsWhole(item) || !InRange(item, field.lo, field.hi)) return "field " + path + " must be " + list + "; it holds " + JsonFields::Brief(item);
+      return {};
+    }
     case Kind::Object: {
       if (!value.is_object()) return "field " + path + " must be an object" + got;
       for (const auto& [name, inner] : value.items()) {
@@ -161,6 +177,13 @@ std::string CheckProfileValue(const std::string& key, const Json& value) {
   }
   if (!value.is_string()) return name + ": must be a text holding the record as JSON; got " + JsonFields::Brief(value);
   const auto record = Json::parse(value.get<std::string>(), nullptr, false);
+  // A record of one unnamed field is that field's value itself (a list, say), not an object.
+  const bool bare = rule->fields.size() == 1 && *rule->fields[0].name == '\0';
+  if (bare) {
+    if (record.is_discarded()) return name + ": must be a text holding JSON; got " + JsonFields::Brief(value);
+    if (std::string problem = CheckField(rule->fields[0], record, "(the whole value)"); !problem.empty()) return name + ": " + problem;
+    return {};
+  }
   if (record.is_discarded() || !record.is_object())
     return name + ": must be a text holding the record as a JSON object; got " + JsonFields::Brief(value);
   const ProfileFieldRule whole = {"", Kind::Object, 0, 0, rule->fields};

@@ -11,10 +11,10 @@ namespace Tavoro {
 // reads back. A profile file is taken in only when each of its values passes here, so a new stored
 // value needs its row in ProfileKeyRules() (ProfileKeys.cpp) to survive an export and import.
 struct ProfileFieldRule {
-  enum class Kind { Integer, Flag, Text, TextList, Object };
+  enum class Kind { Integer, Flag, Text, TextList, IntegerList, Object };
   const char* name = "";
   Kind kind = Kind::Integer;
-  long long lo = 0, hi = 0;  // Integer
+  long long lo = 0, hi = 0;  // Integer, IntegerList
   std::vector<ProfileFieldRule> fields;  // Object
 };
 
@@ -22,7 +22,8 @@ struct ProfileKeyRule {
   // The key, or for a family the stem that a decimal id follows ("DayGift" + 8).
   std::string name;
   bool family = false;
-  // A text holding a JSON object of `fields`; otherwise a whole number from lo to hi.
+  // A text holding a JSON object of `fields` (or, with one unnamed field, a JSON value of that
+  // field's kind); otherwise a whole number from lo to hi.
   bool record = false;
   long long lo = 0, hi = 0;
   std::vector<ProfileFieldRule> fields;

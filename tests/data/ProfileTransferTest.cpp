@@ -66,6 +66,7 @@ const std::map<std::string, std::string>& SampleRecords() {
       {"SpinFreeGift", R"({"CurrentDayRecieve":200,"CurrentYearRecieve":2026})"},
       {"AdsFreeGift", R"({"CurrentDayRecieve":199,"CurrentYearRecieve":2026})"},
       {"ShareFBFreeGift", R"({"CurrentDayRecieve":12,"CurrentYearRecieve":2025})"},
+      {"DailyPuzzleSolvedDays", R"([20261224,20261225])"},
   };
   return records;
 }
@@ -171,6 +172,8 @@ TEST(ProfileTransfer, ABadFileIsRefusedWithReasonsAndTheStoreStaysByteForByte) {
       {profile(R"("RagePoint": "{\"rage\": 3}")"), "\"RagePoint\": field rage is not part of the record"},
       {profile(R"("ExtraWordHasFound": "{\"extraWords\": [\"tea\", 4]}")"), "field extraWords must be a list of texts"},
       {profile(R"("Coin": 10, "Coin": 11)"), "\"Coin\" appears twice"},
+      {profile(R"("DailyPuzzleSolvedDays": "[20261225, 3]")"), "\"DailyPuzzleSolvedDays\": field (the whole value) must be a list of"},
+      {profile(R"("DailyPuzzleLastSolved": 100000000)"), "\"DailyPuzzleLastSolved\": must be a whole number from 0 to 99991231"},
   };
   const fs::path file = files.path() / "bad.json";
   for (const auto& [text, reason] : cases) {
