@@ -167,8 +167,11 @@ TEST_F(TavoroBinary, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(TavoroBinary, ProfileCommandsRunWithoutAWindowAndExitWithTheirCodes) {
-  // A player's real profile: the game played from its first start for a while.
-  const Result played = RunTavoro(Common(data) + "--seconds 8");
+  // A player's real profile: the game from its first start (boot and intro), then a level played
+  // to its win and the next one.
+  const Result started = RunTavoro(Common(data) + "--seconds 8");
+  ASSERT_EQ(started.code, 0) << started.output;
+  const Result played = RunTavoro(Common(data) + "--scene Gameplay --autoplay 1 --ads watched");
   ASSERT_EQ(played.code, 0) << played.output;
   TempDir other, files;
   const std::string file = (files.path() / "my profile.json").string();
