@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/ProfileTransfer.h"
+#include "engine/core/Log.h"
 #include "engine/ui/AppHooks.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/DesktopAdsBehaviour.h"
@@ -33,6 +35,35 @@ long long WholeIn(const std::string& option, const std::string& text, long long 
 }
 
 }  // namespace
+
+ProfileCommand& RequestedProfileCommand() {
+  static ProfileCommand command;
+  return command;
+}
+
+int RunRequestedProfileCommand(const AppOptions& o) {
+  const ProfileCommand& command = RequestedProfileCommand();
+  if (command.kind == ProfileCommand::Kind::None) return -1;
+  const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+  // Only an import may make a data folder (and a log in it) where none was.
+  std::error_code ec;
+  Log::Init(std::filesystem::is_directory(dataDir, ec) || command.kind == ProfileCommand::Kind::Import ? dataDir : std::filesystem::path(), false);
+  ProfileTransfer::Outcome outcome;
+  switch (command.kind) {
+    case ProfileCommand::Kind::Export:
+      outcome = ProfileTransfer::Export(dataDir, command.file);
+      break;
+    case ProfileCommand::Kind::Import:
+      outcome = ProfileTransfer::Import(dataDir, command.file);
+      break;
+    default:
+      outcome = ProfileTransfer::RestoreBackup(dataDir);
+      break;
+  }
+  std::FILE* out = outcome.exitCode == 0 ? stdout : stderr;
+  for (const auto& line : outcome.lines) std::fprintf(out, "%s\n", line.c_str());
+  return outcome.exitCode;
+}
 
 void DeclareOptions(CLI::App& app, AppOptions& o) {
   o.firstScene = kFirstScene;
@@ -65,6 +96,23 @@ void DeclareOptions(CLI::App& app, AppOptions& o) {
   app.add_option("--scene", o.scene, std::string("The first scene (default: ") + kFirstScene + ")");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE");
   app.add_option("--script", o.script, "Run the commands of FILE (wait, frames, tap, tap-xy, key, type, screenshot, quit)");
+
+  // The player's own copy of the profile: each of these runs without a window and exits.
+  auto* exportProfile = app.add_option_function<std::string>(
+                               "--export-profile",
+                               [](const std::string& file) { RequestedProfileCommand() = {ProfileCommand::Kind::Export, file}; },
+                               "Write every stored value of the profile to FILE as JSON, then exit")
+                            ->type_name("FILE");
+  auto* importProfile = app.add_option_function<std::string>(
+                               "--import-profile",
+                               [](const std::string& file) { RequestedProfileCommand() = {ProfileCommand::Kind::Import, file}; },
+                               "Replace the profile with FILE's values when all of them are sound (the old one is kept as a backup), then exit")
+                            ->type_name("FILE");
+  auto* restoreBackup = app.add_flag_callback(
+      "--restore-backup", [] { RequestedProfileCommand() = {ProfileCommand::Kind::RestoreBackup, {}}; },
+      "Bring back the profile as it was before the last --import-profile, then exit");
+  exportProfile->excludes(importProfile)->excludes(restoreBackup);
+  importProfile->excludes(restoreBackup);
 
   // The desktop stand-in for rewarded videos: how it behaves in this run.
   app.add_option_function<std::string>(

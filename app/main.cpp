@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavoro: %s\n(see tavoro --help)\n", e.what());
     return Tavoro::kExitUsage;
   }
+  if (const int code = Tavoro::RunRequestedProfileCommand(options); code >= 0) return code;
   return Tavoro::RunApp(options, g_started);
 }

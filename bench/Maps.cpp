@@ -2,13 +2,16 @@
 // template ("Prefabs/ChapterCell", filled by the map's own controller) scrolled at fling speed:
 // list work per frame (goal: under 0.5 ms) and objects made and freed per frame once warm (goal:
 // none). And the first frame of each map: the scene built from its file plus its first update and
-// drawing, with the shipped 150 chapters (goal: within one 60 Hz frame).
+// drawing, with the shipped 150 chapters, behind the transition's cover (goal: within one 60 Hz
+// frame).
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Renderer.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScrollList.h"
 #include "screens/ChapterManager.h"
@@ -68,11 +71,16 @@ void BM_ChapterMapAtFlingSpeed(benchmark::State& state) {
 BENCHMARK(BM_ChapterMapAtFlingSpeed)->Arg(4000)->Arg(12000)->Unit(benchmark::kMicrosecond);
 
 // Building a map scene from its file and running its first frame, drawn headless at 1080 x 1920.
-// Argument 1: between visits the pictures nothing uses are released, as the screen transition
-// does, so every visit decodes them again (a return to the map from another screen); 0: they stay
-// (the first iteration, which also reads the fonts and templates, is reported as first_ms).
+// Argument release 1: between visits the pictures nothing uses are released, as the screen
+// transition does, so every visit decodes them again (a return to the map from another screen); 0:
+// they stay (the first iteration, which also reads the fonts and templates, is reported as
+// first_ms). Argument cover 1: the map is built behind the transition's cover, as in the game, so
+// its pictures decode in the background; ready_ms is then the time until every picture of the
+// first screen is in (the cover stays up 0.3 s after the load), uncover_ms the first frame after
+// the cover lifts, drawn complete.
 void OpenMap(benchmark::State& state, const char* scene, int level) {
   const bool release = state.range(0) != 0;
+  const bool cover = state.range(1) != 0;
   Log::Init({}, false);
   spdlog::set_level(spdlog::level::warn);
   Platform platform;
@@ -87,26 +95,52 @@ void OpenMap(benchmark::State& state, const char* scene, int level) {
   GameData::Instance().CurrentLevelPlay().SetValue(level);
   GameData::Instance().ChapterData();
   world.afterFrame = [&] { platform.Frame(world); };
-  double first = -1;
+  auto ms = [](auto from) { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count(); };
+  double first = -1, ready = 0, uncover = 0, worstFrame = 0;
+  long covered = 0;
   for (auto _ : state) {
+    world.SetScreenCovered(cover);
     const auto t0 = std::chrono::steady_clock::now();
     world.LoadSceneNow(scene, false);
     world.Step(kFrame);
-    if (first < 0) first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double frame = ms(t0);
+    if (first < 0) first = frame;
     state.PauseTiming();
+    worstFrame = std::max(worstFrame, frame);
+    if (cover) {
+      // Frames under the cover until the last picture is in, then the first one without it.
+      while (platform.renderer() && platform.renderer()->textures().pendingCount() > 0) {
+        const auto f0 = std::chrono::steady_clock::now();
+        world.Step(kFrame);
+        worstFrame = std::max(worstFrame, ms(f0));
+        ++covered;
+      }
+      ready += ms(t0);
+      world.SetScreenCovered(false);
+      const auto u0 = std::chrono::steady_clock::now();
+      world.Step(kFrame);
+      uncover += ms(u0);
+    }
     for (Scene* s : world.LoadedScenes())
       if (s != &world.PersistentScene()) world.UnloadSceneAsync(s->name());
     world.Step(kFrame);
     if (release) world.resources().UnloadUnused();
     state.ResumeTiming();
   }
+  const double n = static_cast<double>(state.iterations());
   state.counters["first_ms"] = first;
+  state.counters["worst_frame_ms"] = worstFrame;
+  if (cover) {
+    state.counters["ready_ms"] = ready / n;
+    state.counters["uncover_ms"] = uncover / n;
+    state.counters["covered_frames"] = static_cast<double>(covered) / n;
+  }
   GameData::ResetForTests();
 }
 
 void BM_OpenChapterMap(benchmark::State& state) { OpenMap(state, "Chapter", 3777); }
 void BM_OpenLevelMap(benchmark::State& state) { OpenMap(state, "Level", 3777); }
-BENCHMARK(BM_OpenChapterMap)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLevelMap)->ArgName("release")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChapterMap)->ArgNames({"release", "cover"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLevelMap)->ArgNames({"release", "cover"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

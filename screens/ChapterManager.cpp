@@ -66,9 +66,9 @@ void ChapterManager::Start() {
     return;
   }
   scroller->SetDataSource(this);
-  ShowMenu();
-  if (GetNumberOfCells(*scroller) > 0)
-    scroller->JumpToDataIndex(ProgressChapterIndex(), openViewportOffset, openCellOffset, snapUseCellSpacing);
+  // Opens on the furthest chapter at once: only the cards in sight there are filled.
+  data = GameData::Instance().ChapterData();
+  scroller->ReloadDataAt(ProgressChapterIndex(), openViewportOffset, openCellOffset, snapUseCellSpacing);
   AddTo(UiInput::OnKey([this](const std::string& key) {
     if (key != "Escape" || !isActiveAndEnabled()) return false;
     ClickHome();

@@ -149,11 +149,14 @@ void LevelUIManager::Start() {
     return;
   }
   scroller->SetDataSource(this);
-  LoadStories();
+  PickChapter();
+  // Opens on the furthest page at once: only the pages in sight there are filled.
   const int page = ProgressPage();
   if (page > 0) {
-    scroller->JumpToDataIndex(page, 0.5f, 0.5f);
+    scroller->ReloadDataAt(page, 0.5f, 0.5f);
     FollowDots();
+  } else {
+    scroller->ReloadData();
   }
   World::Current().scheduler().After(1.0, lifetime(), [this] { delayStart = true; });
   restPage_ = page;
@@ -171,6 +174,11 @@ void LevelUIManager::Start() {
 }
 
 void LevelUIManager::LoadStories() {
+  PickChapter();
+  if (scroller) scroller->ReloadData();
+}
+
+void LevelUIManager::PickChapter() {
   auto& profile = GameData::Instance();
   const int level = profile.CurrentLevelPlay().Value();
   auto table = profile.ChapterData();
@@ -184,7 +192,6 @@ void LevelUIManager::LoadStories() {
     knobUI->SpawnKnobs(stories);
     knobUI->SetCurrentKnob(0);
   }
-  if (scroller) scroller->ReloadData();
 }
 
 int LevelUIManager::ProgressPage() const {

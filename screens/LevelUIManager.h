@@ -115,6 +115,8 @@ class LevelUIManager : public Component, public IScrollListDataSource {
   GameObject* GetCellView(ScrollList& scroller, int dataIndex, int cellIndex) override;
 
  private:
+  // The chapter shown, its title and its page dots (the list itself is not filled here).
+  void PickChapter();
   void TurnTo(int page);
   double RestPosition(int page) const;
   int AimedPage() const;

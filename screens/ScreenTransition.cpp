@@ -45,6 +45,7 @@ void ScreenTransition::Start() {
 
 void ScreenTransition::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
+  if (completeEnd && World::HasCurrent()) World::Current().SetScreenCovered(false);
 }
 
 ScreenTransition* ScreenTransition::Singleton() {
@@ -78,6 +79,8 @@ void ScreenTransition::CompleteStart() {
 void ScreenTransition::CompleteEnd() {
   spdlog::debug("Screen transition: covered");
   completeEnd = true;
+  // The cover's clip ends on the whole screen covered: the next screen may build behind it.
+  World::Current().SetScreenCovered(true);
 }
 
 void ScreenTransition::PlayAnimOutScreen() {
@@ -96,6 +99,7 @@ void ScreenTransition::PlayAnimOutScreen() {
 
 void ScreenTransition::PlayAnimInScreen() {
   spdlog::debug("Screen transition: uncover");
+  World::Current().SetScreenCovered(false);
   completeStart = false;
   if (!transitionAnim) transitionAnim = GetComponent<Animator>();
   if (!transitionAnim) {

@@ -70,6 +70,12 @@ std::filesystem::path DefaultAssets() {
   return "assets";
 }
 
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
 std::filesystem::path DefaultDataDir() {
   if (char* pref = SDL_GetPrefPath("Tavoro", "Tavoro")) {
     std::filesystem::path p = pref;
@@ -78,12 +84,6 @@ std::filesystem::path DefaultDataDir() {
   }
   return std::filesystem::current_path() / "tavoro-data";
 }
-
-double MsSince(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
-
-}  // namespace
 
 bool PrepareRun(const AppOptions& o, RunPlan& plan, std::string& error) {
   if (!o.window.empty() && !ParseSize(o.window, plan.width, plan.height)) {

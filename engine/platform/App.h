@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ bool PrepareRun(const AppOptions& options, RunPlan& plan, std::string& error);
 
 // Exit codes of a run.
 enum AppExit { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitTapMissing = 3 };
+
+// The player's data folder when --data-dir does not name one: SDL's per-user preference folder.
+std::filesystem::path DefaultDataDir();
 
 // Runs the game: platform, world, start-up hooks, the first scene and the frame loop with the
 // script; returns the process exit code. `started` is the process start (for the start-up time).

@@ -140,16 +140,27 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
   return true;
 }
 
+namespace {
+// Time a frame under a cover spends taking in decoded pictures.
+constexpr double kCoveredPictureMs = 4.0;
+}  // namespace
+
 void Renderer::Draw(World& world, const Viewport& viewport) {
   viewport_ = viewport;
   stats_ = {};
   // Pictures new to this frame are decoded together, then the frame is drawn again with them.
   textures_.BeginFrame();
+  // Under a cover nothing of the screen shows: pictures still decoding are drawn once they are
+  // ready, and the frame does not wait for them. The first frame after the cover waits as usual.
+  const bool covered = world.ScreenCovered();
+  if (covered) textures_.ResolveFinished(kCoveredPictureMs);
   textures_.SetDeferMisses(true);
+  textures_.SetStandIns(covered);
   const auto start = std::chrono::steady_clock::now();
   DrawScene(world);
   textures_.SetDeferMisses(false);
-  if (textures_.pendingCount() > 0) {
+  textures_.SetStandIns(false);
+  if (!covered && textures_.pendingCount() > 0) {
     const auto t0 = std::chrono::steady_clock::now();
     const size_t n = textures_.pendingCount();
     textures_.ResolvePending();

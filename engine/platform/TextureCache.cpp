@@ -7,6 +7,7 @@
 #include "engine/platform/RenderDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -40,15 +41,26 @@ struct PictureTextures {
   }
 };
 
-// One picture being decoded: whole, or in bands of rows written into one surface.
+// One picture being decoded: whole, or in bands of rows written into one surface. It carries its
+// own copy of the picture's bytes, so a decode left running across frames (under a cover) stays
+// sound when the picture's resource is released meanwhile; the result then finds no one to take it.
 struct TextureCache::Request {
-  Sprite* sprite = nullptr;
+  std::weak_ptr<PictureTextures> target;
+  const PictureTextures* targetId = nullptr;
+  std::string path;
+  std::vector<char> bytes;
+  bool isSvg = false;
   int key = 0, width = 0, height = 0;
   SDL_Surface* surface = nullptr;
   SvgStripPlan plan;
   std::atomic<bool> stripFailed{false};
+  // Jobs of this request still queued or running on the pool.
+  std::atomic<int> jobs{0};
   std::string error;
   uint64_t sourceHash = 0;  // nonzero: keep the decoded picture in the disk cache
+  ~Request() {
+    if (surface) SDL_FreeSurface(surface);
+  }
 };
 
 namespace {
@@ -160,34 +172,57 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
   }
 
   if (defer_) {
+    bool asked = false;
     for (auto& r : pending_)
-      if (r->sprite == &sprite && r->key == key) return nullptr;
-    auto request = StartDecode(sprite, w, h);
-    request->key = key;
-    pending_.push_back(std::move(request));
-    return nullptr;
+      if (r->targetId == data.get() && r->key == key) asked = true;
+    if (!asked) {
+      auto request = StartDecode(sprite, w, h);
+      request->key = key;
+      pending_.push_back(std::move(request));
+    }
+    return standIns_ ? StandIn(*data) : nullptr;
   }
   auto request = StartDecode(sprite, w, h);
   pool_->WaitIdle();
-  return Store(sprite, *data, key, FinishDecode(*request));
+  return Store(sprite.path, *data, key, FinishDecode(*request));
+}
+
+DeviceTexture* TextureCache::StandIn(PictureTextures& data) {
+  // The largest texture kept: the sharpest at the new size (textures are drawn to any size).
+  DeviceTexture* best = nullptr;
+  long bestArea = -1;
+  for (auto& [k, kept] : data.bySize) {
+    const long area = static_cast<long>(kept.texture ? kept.texture->width : 0) * (kept.texture ? kept.texture->height : 0);
+    if (kept.texture && area > bestArea) {
+      best = kept.texture;
+      bestArea = area;
+    }
+  }
+  return best;
 }
 
 std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite, int w, int h) {
   if (!pool_) pool_ = std::make_unique<WorkerPool>(std::min(UsableCores(), 8u));
   auto r = std::make_shared<Request>();
-  r->sprite = &sprite;
+  auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
+  r->target = data;
+  r->targetId = data.get();
+  r->path = sprite.path;
+  r->bytes = sprite.bytes;
+  r->isSvg = sprite.isSvg;
   r->width = w;
   r->height = h;
+  WorkerPool* pool = pool_.get();
+  auto submit = [pool, r](std::function<void()> job) { SubmitJob(*pool, r, std::move(job)); };
   if (disk_ && disk_->enabled() && sprite.isSvg) {
-    auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
     if (data && !data->sourceHash) data->sourceHash = PictureDiskCache::Hash(std::string_view(sprite.bytes.data(), sprite.bytes.size())) | 1;
     const uint64_t hash = data ? data->sourceHash : 0;
     if (hash && disk_->Has(hash, w, h)) {
       // Read back on a worker; a file that turns out unreadable is decoded instead.
-      pool_->Submit([r, &sprite, disk = disk_, hash] {
+      submit([r, disk = disk_, hash] {
         r->surface = disk->Load(hash, r->width, r->height);
         if (!r->surface) {
-          r->surface = Decode(sprite, r->width, r->height);
+          r->surface = Decode(*r);
           if (!r->surface) r->error = IMG_GetError();
         }
       });
@@ -195,36 +230,47 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
     }
     r->sourceHash = hash;
   }
-  // Every band parses the whole document again: worth it only with cores to share the bands.
-  if (sprite.isSvg && pool_->size() > 1) {
-    const int rows = std::max(kStripRows, h / static_cast<int>(2 * pool_->size()));
-    r->plan = PlanSvgStrips(std::string_view(sprite.bytes.data(), sprite.bytes.size()), w, h, rows);
-    if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  }
-  if (r->surface) {
-    for (const auto& strip : r->plan.strips)
-      pool_->Submit([r, &strip] {
-        if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
-      });
-  } else {
-    pool_->Submit([r, &sprite, disk = disk_] {
-      r->surface = Decode(sprite, r->width, r->height);
-      if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
-      else if (r->sourceHash && disk) disk->Store(r->sourceHash, r->width, r->height, r->surface);
-      r->sourceHash = 0;
-    });
-  }
+  // Every band parses the whole document again: worth it only with cores to share the bands. The
+  // plan and the picture's surface are made on a worker as well: a screen of new pictures costs the
+  // frame only their queueing.
+  const bool bands = sprite.isSvg && pool_->size() > 1;
+  submit([r, pool, bands, disk = disk_] {
+    if (bands) {
+      const int rows = std::max(kStripRows, r->height / static_cast<int>(2 * pool->size()));
+      r->plan = PlanSvgStrips(std::string_view(r->bytes.data(), r->bytes.size()), r->width, r->height, rows);
+      if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (r->surface) {
+      for (const auto& strip : r->plan.strips)
+        SubmitJob(*pool, r, [r, &strip] {
+          if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
+        });
+      return;
+    }
+    r->surface = Decode(*r);
+    if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
+    else if (r->sourceHash && disk) disk->Store(r->sourceHash, r->width, r->height, r->surface);
+    r->sourceHash = 0;
+  });
   return r;
 }
 
-// After the pool has gone idle.
+void TextureCache::SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& r, std::function<void()> job) {
+  r->jobs.fetch_add(1, std::memory_order_relaxed);
+  pool.Submit([r, job = std::move(job)] {
+    job();
+    r->jobs.fetch_sub(1, std::memory_order_release);
+  });
+}
+
+// Once the request's jobs are done.
 SDL_Surface* TextureCache::FinishDecode(Request& r) {
   SDL_Surface* surface = r.surface;
   r.surface = nullptr;
   if (surface && r.stripFailed) {
     // A band the rasteriser refused: the whole picture in one go decides (and logs) the outcome.
     SDL_FreeSurface(surface);
-    surface = Decode(*r.sprite, r.width, r.height);
+    surface = Decode(r);
   }
   // Pictures assembled from bands are written here, once, on the first run that shows them: a
   // copy for a worker would hold a screenful more memory while a new screen decodes.
@@ -233,9 +279,9 @@ SDL_Surface* TextureCache::FinishDecode(Request& r) {
   return surface;
 }
 
-SDL_Surface* TextureCache::Decode(const Sprite& sprite, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-  SDL_Surface* surface = sprite.isSvg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+SDL_Surface* TextureCache::Decode(const Request& r) {
+  SDL_RWops* rw = SDL_RWFromConstMem(r.bytes.data(), static_cast<int>(r.bytes.size()));
+  SDL_Surface* surface = r.isSvg ? IMG_LoadSizedSVG_RW(rw, r.width, r.height) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   return ToTargetFormat(surface);
 }
@@ -250,16 +296,16 @@ SDL_Surface* TextureCache::ToTargetFormat(SDL_Surface* surface) {
   return surface;
 }
 
-DeviceTexture* TextureCache::Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface) {
+DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& data, int key, SDL_Surface* surface) {
   if (!surface) {
-    spdlog::error("Broken picture {}: {}", sprite.path, IMG_GetError());
+    spdlog::error("Broken picture {}: {}", path, IMG_GetError());
     data.broken = true;
     return nullptr;
   }
   DeviceTexture* tex = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!tex) {
-    spdlog::error("Picture {} cannot become a texture: {}", sprite.path, SDL_GetError());
+    spdlog::error("Picture {} cannot become a texture: {}", path, SDL_GetError());
     data.broken = true;
     return nullptr;
   }
@@ -272,12 +318,33 @@ void TextureCache::ResolvePending() {
   auto requests = std::move(pending_);
   pending_.clear();
   if (pool_) pool_->WaitIdle();
-  for (auto& r : requests) {
-    SDL_Surface* surface = FinishDecode(*r);
-    auto data = std::static_pointer_cast<PictureTextures>(r->sprite->platformData);
-    if (data) Store(*r->sprite, *data, r->key, surface);
-    else if (surface) SDL_FreeSurface(surface);
+  for (auto& r : requests) Finish(*r);
+}
+
+void TextureCache::ResolveFinished(double budgetMs) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if ((*it)->jobs.load(std::memory_order_acquire) != 0) {
+      ++it;
+      continue;
+    }
+    auto request = std::move(*it);
+    it = pending_.erase(it);
+    Finish(*request);
+    // Each picture taken in is a texture made on this thread: a screenful of them is spread over
+    // a few frames rather than stalling one.
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) break;
   }
+}
+
+void TextureCache::Finish(Request& r) {
+  SDL_Surface* surface = FinishDecode(r);
+  auto data = r.target.lock();
+  // A picture released while it was decoding (its screen went under the cover) takes nothing.
+  if (data && data->owner.lock() == alive_)
+    Store(r.path, *data, r.key, surface);
+  else if (surface)
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace Tavoro

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/Sprite.h"
@@ -40,8 +42,15 @@ class TextureCache {
   // so a new screen full of large SVGs costs about its share of the cores, not their sum, and
   // the decoding overlaps whatever else the frame does meanwhile (labels).
   void SetDeferMisses(bool defer) { defer_ = defer; }
+  // While deferring, a picture that already has a texture of another size is drawn from that one
+  // until its new size is in (under a cover, where frames do not wait: the cover's own pictures
+  // settling at their final size must not vanish for a frame).
+  void SetStandIns(bool on) { standIns_ = on; }
   size_t pendingCount() const { return pending_.size(); }
   void ResolvePending();
+  // Takes in pending pictures whose decoding has ended, without waiting for the others, until
+  // about `budgetMs` have been spent.
+  void ResolveFinished(double budgetMs);
   // Rasterised SVGs are read from and kept in `disk` (none: decoded every run).
   void SetDiskCache(std::shared_ptr<const PictureDiskCache> disk) { disk_ = std::move(disk); }
 
@@ -49,9 +58,13 @@ class TextureCache {
   struct Request;
   std::shared_ptr<Request> StartDecode(Sprite& sprite, int width, int height);
   SDL_Surface* FinishDecode(Request& request);
-  static SDL_Surface* Decode(const Sprite& sprite, int width, int height);
+  static SDL_Surface* Decode(const Request& request);
+  // Runs `job` on the pool, counted among the request's unfinished jobs until it returns.
+  static void SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& request, std::function<void()> job);
+  void Finish(Request& request);
+  static DeviceTexture* StandIn(PictureTextures& data);
   static SDL_Surface* ToTargetFormat(SDL_Surface* surface);
-  DeviceTexture* Store(Sprite& sprite, PictureTextures& data, int key, SDL_Surface* surface);
+  DeviceTexture* Store(const std::string& path, PictureTextures& data, int key, SDL_Surface* surface);
   RenderDevice& device_;
   // Entries kept on pictures free their textures only while this cache lives; the cache frees
   // the rest when it goes.
@@ -59,6 +72,7 @@ class TextureCache {
   std::vector<std::weak_ptr<PictureTextures>> made_;
   int rasterised_ = 0;
   bool defer_ = false;
+  bool standIns_ = false;
   long frame_ = 0;
   std::vector<std::shared_ptr<Request>> pending_;
   std::shared_ptr<const PictureDiskCache> disk_;

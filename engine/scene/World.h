@@ -35,6 +35,11 @@ class World {
   void Step(double seconds);
   // Hook run after the frame's updates (the platform draws there).
   std::function<void()> afterFrame;
+  // An opaque cover hides the whole screen (a screen transition between its cover and uncover):
+  // what lies under it may be drawn incomplete, so new pictures decode in the background instead
+  // of holding up the frame. The first frame after the cover lifts is drawn complete again.
+  void SetScreenCovered(bool covered) { screenCovered_ = covered; }
+  bool ScreenCovered() const { return screenCovered_; }
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
@@ -109,6 +114,7 @@ class World {
   bool HasFailed() const { return !failure_.empty(); }
 
  private:
+  bool screenCovered_ = false;
   struct PendingLoad {
     std::string name;
     bool additive = false;

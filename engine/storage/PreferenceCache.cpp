@@ -1,5 +1,7 @@
 #include "engine/storage/PreferenceCache.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include <cmath>
@@ -96,6 +98,12 @@ std::string PreferenceCache::GetString(const std::string& key, const std::string
 void PreferenceCache::Put(const std::string& key, PreferenceValue value) {
   values.insert_or_assign(key, std::move(value));
   warnedKeys.erase(key);
+}
+
+std::vector<PreferenceEntry> PreferenceCache::Entries() const {
+  std::vector<PreferenceEntry> all(values.begin(), values.end());
+  std::sort(all.begin(), all.end(), [](const PreferenceEntry& a, const PreferenceEntry& b) { return a.first < b.first; });
+  return all;
 }
 
 bool PreferenceCache::Has(const std::string& key) const { return values.count(key) != 0; }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <chrono>
@@ -116,6 +117,81 @@ std::string ForeignFileReason(const fs::path& file) {
     return "it is not a database file";
   }
   return {};
+}
+
+// A path as the path part of a file: URI (the characters that URIs reserve percent-encoded).
+std::string UriPath(const fs::path& file) {
+  const std::string plain = fs::absolute(file).string();
+  std::string out;
+  for (unsigned char c : plain) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// Reads every row of the prefs table into cache, keeping each value's stored type.
+int LoadRows(sqlite3* db, PreferenceCache& cache, const fs::path& file) {
+  sqlite3_stmt* handle = nullptr;
+  int code = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &handle, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> rows(handle, sqlite3_finalize);
+  if (code != SQLITE_OK) {
+    return code;
+  }
+  while ((code = sqlite3_step(handle)) == SQLITE_ROW) {
+    if (sqlite3_column_type(handle, 0) == SQLITE_NULL) {
+      spdlog::warn("Preference store {} has a row without a key; it is ignored", file.string());
+      continue;
+    }
+    const std::string key = ColumnText(handle, 0);
+    switch (sqlite3_column_type(handle, 1)) {
+      case SQLITE_INTEGER:
+        cache.Put(key, static_cast<std::int64_t>(sqlite3_column_int64(handle, 1)));
+        break;
+      case SQLITE_FLOAT:
+        cache.Put(key, sqlite3_column_double(handle, 1));
+        break;
+      case SQLITE_TEXT:
+        cache.Put(key, ColumnText(handle, 1));
+        break;
+      default:
+        cache.Put(key, std::monostate{});
+        break;
+    }
+  }
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Runs statements that return no rows; false with SQLite's reason in why.
+bool Exec(sqlite3* db, const char* sql, std::string& why) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+    return true;
+  }
+  why = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return false;
+}
+
+// Copies every page of `from` into `to` in one step, which SQLite writes as one transaction.
+bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (backup == nullptr) {
+    why = sqlite3_errmsg(to);
+    return false;
+  }
+  const int step = sqlite3_backup_step(backup, -1);
+  const int finish = sqlite3_backup_finish(backup);
+  if (step != SQLITE_DONE || finish != SQLITE_OK) {
+    why = sqlite3_errstr(step != SQLITE_DONE ? step : finish);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -248,37 +324,8 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenFile(const fs::path& f
     run("PRAGMA synchronous=FULL");
   }
 
-  {
-    sqlite3_stmt* handle = nullptr;
-    int code = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &handle, nullptr);
-    Statement rows(handle);
-    if (code != SQLITE_OK) {
-      return failure(code);
-    }
-    while ((code = sqlite3_step(handle)) == SQLITE_ROW) {
-      if (sqlite3_column_type(handle, 0) == SQLITE_NULL) {
-        spdlog::warn("Preference store {} has a row without a key; it is ignored", file.string());
-        continue;
-      }
-      const std::string key = ColumnText(handle, 0);
-      switch (sqlite3_column_type(handle, 1)) {
-        case SQLITE_INTEGER:
-          store->cache.Put(key, static_cast<std::int64_t>(sqlite3_column_int64(handle, 1)));
-          break;
-        case SQLITE_FLOAT:
-          store->cache.Put(key, sqlite3_column_double(handle, 1));
-          break;
-        case SQLITE_TEXT:
-          store->cache.Put(key, ColumnText(handle, 1));
-          break;
-        default:
-          store->cache.Put(key, std::monostate{});
-          break;
-      }
-    }
-    if (code != SQLITE_DONE) {
-      return failure(code);
-    }
+  if (const int code = LoadRows(db, store->cache, file); code != SQLITE_OK) {
+    return failure(code);
   }
 
   const std::pair<Statement*, const char*> statements[] = {
@@ -386,6 +433,158 @@ void SqlitePreferenceStore::Run(sqlite3_stmt* statement, const std::string& what
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
+}
+
+}  // namespace Tavoro
+
+namespace Tavoro {
+
+std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const { return cache.Entries(); }
+
+bool SqlitePreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& values, std::string& why) {
+  sqlite3* database = db.get();
+  if (!Exec(database, "BEGIN IMMEDIATE", why)) {
+    return false;
+  }
+  auto rollBack = [&](const std::string& reason) {
+    why = reason;
+    std::string ignored;
+    Exec(database, "ROLLBACK", ignored);
+    return false;
+  };
+  if (sqlite3_step(deleteAllStatement.get()) != SQLITE_DONE) {
+    const std::string reason = sqlite3_errmsg(database);
+    sqlite3_reset(deleteAllStatement.get());
+    return rollBack(reason);
+  }
+  sqlite3_reset(deleteAllStatement.get());
+  sqlite3_stmt* statement = upsertStatement.get();
+  for (const auto& [key, value] : values) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+      sqlite3_bind_int64(statement, 2, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      sqlite3_bind_double(statement, 2, *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+      sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(statement, 2);
+    }
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code != SQLITE_DONE) {
+      return rollBack(sqlite3_errmsg(database));
+    }
+  }
+  if (!Exec(database, "COMMIT", why)) {
+    std::string ignored;
+    Exec(database, "ROLLBACK", ignored);
+    return false;
+  }
+  cache.Clear();
+  for (const auto& [key, value] : values) {
+    cache.Put(key, value);
+  }
+  return true;
+}
+
+bool SqlitePreferenceStore::BackUpTo(const fs::path& file, std::string& why) {
+  const fs::path temp = WithSuffix(file, ".tmp");
+  std::error_code ec;
+  fs::remove(temp, ec);
+  fs::remove(WithSuffix(temp, "-journal"), ec);
+  bool copied = false;
+  {
+    sqlite3* opened = nullptr;
+    const int code = sqlite3_open_v2(temp.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database copy(opened);
+    if (code != SQLITE_OK) {
+      why = opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(code);
+    } else {
+      // The copy keeps the store's pages, and with them its mark of WAL mode; as a rollback-journal
+      // file it stands alone, with no -wal file that could be lost beside it.
+      copied = CopyDatabase(db.get(), copy.get(), why) && Exec(copy.get(), "PRAGMA journal_mode=DELETE", why);
+    }
+  }
+  if (copied) {
+    fs::rename(temp, file, ec);
+    if (!ec) {
+      return true;
+    }
+    why = ec.message();
+  }
+  fs::remove(temp, ec);
+  return false;
+}
+
+bool SqlitePreferenceStore::ReadFile(const fs::path& file, std::vector<PreferenceEntry>& entries, std::string& why) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    why = "there is no such file";
+    return false;
+  }
+  if (std::string reason = ForeignFileReason(file); !reason.empty()) {
+    why = std::move(reason);
+    return false;
+  }
+  // Without a -wal file no connection has the store open, and nothing can change it while it is
+  // read: opened as immutable, SQLite leaves no -wal or -shm file of its own behind.
+  const bool inUse = Exists(WithSuffix(file, "-wal"));
+  const std::string uri = "file:" + UriPath(file) + (inUse ? "?mode=ro" : "?mode=ro&immutable=1");
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open_v2(uri.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Database database(opened);
+  if (code != SQLITE_OK) {
+    why = opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(code);
+    return false;
+  }
+  sqlite3_busy_timeout(opened, 1000);
+  sqlite3_stmt* handle = nullptr;
+  if (sqlite3_prepare_v2(opened, "PRAGMA quick_check", -1, &handle, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(opened);
+    return false;
+  }
+  Statement check(handle);
+  const int step = sqlite3_step(handle);
+  if (step != SQLITE_ROW) {
+    why = sqlite3_errmsg(opened);
+    return false;
+  }
+  if (const std::string verdict = ColumnText(handle, 0); verdict != "ok") {
+    why = "integrity check failed: " + verdict;
+    return false;
+  }
+  check.reset();
+  PreferenceCache rows;
+  if (const int read = LoadRows(opened, rows, file); read != SQLITE_OK) {
+    why = sqlite3_errmsg(opened);
+    return false;
+  }
+  entries = rows.Entries();
+  return true;
+}
+
+bool SqlitePreferenceStore::RestoreFrom(const fs::path& file, std::string& why) {
+  std::vector<PreferenceEntry> entries;
+  if (!ReadFile(file, entries, why)) {
+    return false;
+  }
+  sqlite3* opened = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READONLY, nullptr);
+  Database source(opened);
+  if (code != SQLITE_OK) {
+    why = opened != nullptr ? sqlite3_errmsg(opened) : sqlite3_errstr(code);
+    return false;
+  }
+  if (!CopyDatabase(source.get(), db.get(), why)) {
+    return false;
+  }
+  cache.Clear();
+  for (auto& [key, value] : entries) {
+    cache.Put(key, std::move(value));
+  }
+  return true;
 }
 
 }  // namespace Tavoro

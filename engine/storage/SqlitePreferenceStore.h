@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -40,6 +41,20 @@ class SqlitePreferenceStore : public IPreferenceStore {
   void DeleteAll() override;
 
   const std::filesystem::path& FilePath() const { return filePath; }
+
+  // Every stored value, ordered by key, typed as stored.
+  std::vector<PreferenceEntry> Entries() const;
+  // Replaces every value with `values` in one transaction: on failure (why says what SQLite said)
+  // the store holds what it held before.
+  bool ReplaceAll(const std::vector<PreferenceEntry>& values, std::string& why);
+  // Copies the whole store to `file` with SQLite's online backup, by way of a temporary file beside
+  // it: `file` is then the complete copy, or whatever it was before. False with why.
+  bool BackUpTo(const std::filesystem::path& file, std::string& why);
+  // Replaces the whole store with the copy in `file` (one made by BackUpTo), in one transaction.
+  bool RestoreFrom(const std::filesystem::path& file, std::string& why);
+  // Reads the values of the store file `file` without changing anything on disk (no store is
+  // created, nothing is set aside); false with why when it is missing or not a sound store.
+  static bool ReadFile(const std::filesystem::path& file, std::vector<PreferenceEntry>& entries, std::string& why);
 
  private:
   struct DatabaseCloser {

@@ -204,11 +204,21 @@ void ScrollList::ReloadData(bool keepPosition) {
   else content_ = (n > 0 ? at - gap : at) + paddingEnd;
 
   position_ = keepPosition ? position_ : 0;
+  if (openAt_ && n > 0) {
+    const int d = std::clamp(openAt_->dataIndex, 0, n - 1);
+    position_ = JumpTarget(d, openAt_->scrollerOffset, openAt_->cellOffset, openAt_->useSpacing, LoopJumpDirection::Closest);
+  }
+  openAt_.reset();
   if (Looping()) NormaliseLoop();
   else position_ = ClampToEnds(position_);
   viewport_ = -1;
   Layout();
   if (onScrolled) onScrolled(*this, position_);
+}
+
+void ScrollList::ReloadDataAt(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing) {
+  openAt_ = OpenAt{dataIndex, scrollerOffset, cellOffset, useSpacing};
+  ReloadData(false);
 }
 
 void ScrollList::RefreshActiveCellViews() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -114,6 +115,9 @@ class ScrollList : public Component, public IDragHandler {
   // its views on its first frame back. Asked from inside the source, it runs once the current
   // fill is over.
   void ReloadData(bool keepPosition = false);
+  // ReloadData, opening straight at a data index placed as an instant JumpToDataIndex would place
+  // it: only the views in sight there are filled, none at the start first.
+  void ReloadDataAt(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing = false);
   // Refills the views in sight without asking for sizes again.
   void RefreshActiveCellViews();
   // For the data source: a view of the template, from the pool when one is free, else a new one,
@@ -236,6 +240,12 @@ class ScrollList : public Component, public IDragHandler {
   bool relayout_ = false;
   bool reloadAfterLayout_ = false;
   bool reloadKeep_ = false;
+  struct OpenAt {
+    int dataIndex = 0;
+    float scrollerOffset = 0, cellOffset = 0;
+    bool useSpacing = false;
+  };
+  std::optional<OpenAt> openAt_;
 
   int count_ = 0;
   std::vector<float> sizes_;

@@ -166,5 +166,55 @@ TEST_F(TavoroBinary, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(option.code, 1) << option.output;
 }
 
+TEST_F(TavoroBinary, ProfileCommandsRunWithoutAWindowAndExitWithTheirCodes) {
+  // A player's real profile: the game from its first start (boot and intro), then a level played
+  // to its win and the next one.
+  const Result started = RunTavoro(Common(data) + "--seconds 8");
+  ASSERT_EQ(started.code, 0) << started.output;
+  const Result played = RunTavoro(Common(data) + "--scene Gameplay --autoplay 1 --ads watched");
+  ASSERT_EQ(played.code, 0) << played.output;
+  TempDir other, files;
+  const std::string file = (files.path() / "my profile.json").string();
+  // No display at all: a command that opened a window would fail here.
+  auto command = [](const TempDir& dir, const std::string& args) {
+    return Tavoro::Test::RunShell("SDL_VIDEODRIVER=no-such-driver timeout 60 '" + Binary().string() + "' --data-dir '" + dir.path().string() + "' " + args);
+  };
+  const Result exported = command(data, "--export-profile '" + file + "'");
+  ASSERT_EQ(exported.code, 0) << exported.output;
+  EXPECT_NE(exported.output.find("Exported"), std::string::npos) << exported.output;
+  EXPECT_EQ(exported.output.find("note:"), std::string::npos) << "every key the game wrote is one an import takes: " << exported.output;
+  EXPECT_EQ(exported.output.find("first frame at"), std::string::npos) << exported.output;
+
+  const Result imported = command(other, "--import-profile '" + file + "'");
+  ASSERT_EQ(imported.code, 0) << imported.output;
+  EXPECT_NE(imported.output.find("--restore-backup"), std::string::npos) << imported.output;
+  const Result again = command(other, "--export-profile '" + (files.path() / "again.json").string() + "'");
+  ASSERT_EQ(again.code, 0) << again.output;
+  std::ifstream a(file), b(files.path() / "again.json");
+  std::stringstream sa, sb;
+  sa << a.rdbuf();
+  sb << b.rdbuf();
+  EXPECT_EQ(sa.str(), sb.str()) << "the imported profile holds exactly what was exported";
+
+  const Result restored = command(other, "--restore-backup");
+  EXPECT_EQ(restored.code, 0) << restored.output;
+  TempDir empty;
+  const Result noBackup = command(empty, "--restore-backup");
+  EXPECT_EQ(noBackup.code, 2) << noBackup.output;
+  EXPECT_NE(noBackup.output.find("No backup to restore"), std::string::npos) << noBackup.output;
+
+  std::ofstream(files.path() / "bad.json") << R"({"format": "tavoro-profile", "version": 1, "values": {"Coin": -3}})";
+  const Result bad = command(other, "--import-profile '" + (files.path() / "bad.json").string() + "'");
+  EXPECT_EQ(bad.code, 2) << bad.output;
+  EXPECT_NE(bad.output.find("\"Coin\": must be a whole number from 0"), std::string::npos) << bad.output;
+
+  const std::string mistakes[] = {"--export-profile", "--import-profile", "--export-profile a.json --import-profile b.json",
+                                  "--import-profile a.json --restore-backup"};
+  for (const auto& args : mistakes) {
+    const Result r = command(empty, args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+  }
+}
+
 }  // namespace
 }  // namespace Tavoro

@@ -26,6 +26,9 @@ struct Drawn {
     std::filesystem::copy(Harness::DefaultAssets() / "Fonts", dir.path() / "Fonts", std::filesystem::copy_options::recursive);
     std::ofstream(dir.path() / "Image/broken.png") << "not a picture at all, just some text";
     std::ofstream(dir.path() / "Image/empty.svg");
+    for (const char* name : {"dot", "dot2"})
+      std::ofstream(dir.path() / "Image" / (std::string(name) + ".svg"))
+          << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#ff8800"/></svg>)";
     std::ofstream(dir.path() / "Scenes/S.json") << R"({"roots": [
         {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#000000"}]},
         {"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [)" + canvasChildren + "]}]}";
@@ -96,6 +99,39 @@ TEST(Drawing, BrokenAndMissingPicturesAndFontsAreLoggedAndPlayGoesOn) {
   for (int x = -400; x < 400; x += 10)
     for (int y = -700; y < -500; y += 10) anyLit |= d.At(static_cast<float>(x), static_cast<float>(y)) != kBlack;
   EXPECT_TRUE(anyLit);
+}
+
+// Under the transition's cover a new picture decodes in the background instead of holding up the
+// frame; the first frame after the cover is drawn complete, exactly as without a cover.
+TEST(Drawing, PicturesDecodeBehindACoverAndTheFirstUncoveredFrameIsComplete) {
+  Drawn d(R"({"name": "Pic", "rect": {"size": [400, 400]}, "components": [{"type": "Image", "sprite": "Image/dot"}]})");
+  constexpr uint32_t kOrange = 0xFF8800;
+  ASSERT_EQ(d.At(0, 0), kOrange) << "without a cover a new picture is in its first frame";
+  auto* image = d.h->Find("Canvas/Pic")->GetComponent<Image>();
+  d.h->world().SetScreenCovered(true);
+  // A picture already on screen that settles at a new size (the cover's own, as its clip ends)
+  // is drawn from the texture it has until the new one is in: it never vanishes for a frame.
+  image->gameObject()->transform().SetSizeDelta({1000, 1000});
+  for (int frame = 0; frame < 5; ++frame) {
+    d.h->Frames(1);
+    EXPECT_EQ(d.At(450, 0), kOrange) << frame;
+  }
+  image->gameObject()->transform().SetSizeDelta({400, 400});
+  d.h->Frames(1);
+  image->SetSprite(d.h->world().resources().Load<Sprite>("Image/dot2"));
+  d.h->Frames(1);
+  EXPECT_EQ(d.At(0, 0), kBlack) << "the covered frame did not wait for the new picture";
+  // A picture asked for under the cover and released before it is in takes nothing and breaks nothing.
+  image->SetSprite(nullptr);
+  d.h->world().resources().UnloadUnused();
+  d.h->Frames(1);
+  image->SetSprite(d.h->world().resources().Load<Sprite>("Image/dot2"));
+  d.h->Frames(1);
+  d.h->world().SetScreenCovered(false);
+  d.h->Frames(1);
+  EXPECT_EQ(d.At(0, 0), kOrange);
+  EXPECT_EQ(d.At(250, 0), kBlack);
+  EXPECT_TRUE(d.h->Errors().empty());
 }
 
 TEST(Labels, ShrinkToFitFindsTheLargestSizeThatFits) {

@@ -390,6 +390,31 @@ TEST(ScrollList, ReloadAsksAgainAndKeepsOrResetsThePlace) {
   s.ExpectViewsMatchCells();
 }
 
+// Reloading straight at a cell lands where an instant jump would, and fills only the views in sight
+// there: none of the cells at the start is made first and thrown away.
+TEST(ScrollList, ReloadAtACellFillsOnlyTheViewsInSightThere) {
+  ListScene jumped(Orientation::Vertical, R"(, "spacing": 10, "paddingStart": 20, "paddingEnd": 20)");
+  jumped.src.count = 200;
+  jumped.list->ReloadData();
+  jumped.list->JumpToDataIndex(150, 0.5f, 0.5f, true);
+  ListScene opened(Orientation::Vertical, R"(, "spacing": 10, "paddingStart": 20, "paddingEnd": 20)", false);
+  opened.src.count = 200;
+  opened.list->ReloadDataAt(150, 0.5f, 0.5f, true);
+  EXPECT_EQ(opened.list->ScrollPosition(), jumped.list->ScrollPosition());
+  std::vector<int> in;
+  for (auto [d, view] : opened.list->ActiveCellViews()) in.push_back(d);
+  ASSERT_FALSE(in.empty());
+  EXPECT_GE(in.front(), 140);
+  EXPECT_EQ(opened.src.viewCalls, static_cast<int>(in.size())) << "each view was filled once, in place";
+  opened.ExpectViewsMatchCells();
+  // Out of range it opens on the nearest cell; without cells it is an empty list.
+  opened.list->ReloadDataAt(1000, 0, 0);
+  EXPECT_EQ(opened.list->ScrollPosition(), opened.list->ScrollSize());
+  opened.src.count = 0;
+  opened.list->ReloadDataAt(3, 0, 0);
+  EXPECT_EQ(opened.list->NumberOfCells(), 0);
+}
+
 TEST(ScrollList, FollowsItsViewportAndFillsViewsOnlyWhileShown) {
   ListScene s(Orientation::Vertical, "", false);
   GameObject* node = s.list->gameObject();
