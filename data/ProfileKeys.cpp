@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "data/AccessibilityPrefs.h"
 #include "data/DailyGiftData.h"
 #include "data/ExtraWordRewardData.h"
 #include "data/FreeGiftStore.h"
@@ -76,6 +77,10 @@ std::vector<ProfileKeyRule> MakeRules() {
       Whole("DailyPuzzleStreak", 0, kMax),
       Whole("DailyPuzzleBestStreak", 0, kMax),
       Whole("DailyPuzzleLastSolved", 0, kLastDateKey),
+      // Play for everyone.
+      Switch(AccessibilityPrefs::kColorVisionMode),
+      Switch(AccessibilityPrefs::kLargeText),
+      Switch(AccessibilityPrefs::kReducedMotion),
   };
   return rules;
 }
