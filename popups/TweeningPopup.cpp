@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/tween/EaseNames.h"
 
 namespace Tavoro {
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "screens/ExtensionMethod.h"
 
