@@ -6,6 +6,7 @@
 
 #include "data/GameData.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 

@@ -3,6 +3,7 @@
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/ui/UiComponents.h"
 #include "messages/BombChangeIconMessage.h"
 

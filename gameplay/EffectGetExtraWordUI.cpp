@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/ui/ParticleSystem.h"
 #include "messages/EffectExtraUIMessage.h"
 

@@ -84,6 +84,22 @@ void GameplayManager::Awake() {
       SwitchScene::LoadGameplay();
   }));
   AddTo(MessageBus::Default().Receive<BombMessage>([this](const BombMessage&) { HandleUseBomb(); }));
+  // Helpers that play on their own (the autoplayer) read the board from this answer, never from
+  // this class.
+  static int boardsMade = 0;
+  boardSerial_ = ++boardsMade;
+  AddTo(MessageBus::Default().Receive<AskBoardStateMessage>([this](const AskBoardStateMessage&) {
+    if (!isActiveAndEnabled()) return;
+    BoardStateMessage state;
+    state.board = boardSerial_;
+    state.level = currentLevel;
+    state.ready = boardReady_;
+    state.animating = isAnimating;
+    state.lettersInRow = currentLetterAnswer;
+    state.keyWord = mainWord;
+    for (const auto& w : dataWord.words) state.words.push_back(w.word);
+    MessageBus::Default().Publish(state);
+  }));
   BindKeyboard();
 }
 

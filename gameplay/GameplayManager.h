@@ -169,6 +169,8 @@ class GameplayManager : public Component {
   LevelWordData noLevelData_;
   bool enabledOnce_ = false;
   bool boardReady_ = false;
+  // Tells this board from the ones before it in the answers to AskBoardStateMessage.
+  int boardSerial_ = 0;
   Board board_ = Board::Playing;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/UiComponents.h"

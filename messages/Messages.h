@@ -5,6 +5,7 @@
 #include "messages/AnimStoryMessage.h"
 #include "messages/AnimUIMessage.h"
 #include "messages/BombChangeIconMessage.h"
+#include "messages/BoardStateMessage.h"
 #include "messages/BombMessage.h"
 #include "messages/EffectExtraUIMessage.h"
 #include "messages/EffectUIMessage.h"

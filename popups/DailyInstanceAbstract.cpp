@@ -1,5 +1,6 @@
 #include "popups/DailyInstanceAbstract.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 
 namespace Tavoro {

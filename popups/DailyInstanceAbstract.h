@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Component.h"
 #include "popups/IDailyGift.h"
 #include "popups/SpriteIcon.h"

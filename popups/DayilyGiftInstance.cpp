@@ -1,7 +1,9 @@
 #include "popups/DayilyGiftInstance.h"
 
 #include "data/DailyGift.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/ui/UiComponents.h"
 
 namespace Tavoro {

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
+#include "engine/tween/EaseNames.h"
 
 namespace Tavoro {
 

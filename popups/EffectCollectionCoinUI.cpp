@@ -11,6 +11,7 @@
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/ui/UiComponents.h"
 #include "messages/EffectUIMessage.h"
 

@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 #include "messages/EffectUIMessage.h"

@@ -3,6 +3,7 @@
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"

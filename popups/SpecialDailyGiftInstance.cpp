@@ -1,6 +1,7 @@
 #include "popups/SpecialDailyGiftInstance.h"
 
 #include "data/DailyGift.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/scene/GameObject.h"
 

@@ -7,6 +7,7 @@
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/tween/EaseNames.h"
 
 namespace Tavoro {
 

@@ -12,6 +12,8 @@
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/NodeTweens.h"
+#include "engine/scene/ResourceField.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/scene/World.h"
 #include "engine/skeleton/SkeletonAnimation.h"

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiInput.h"
 #include "screens/ScreenTransition.h"

@@ -1,5 +1,6 @@
 #include "screens/CheckCanvasCamera.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 

@@ -1,5 +1,6 @@
 #include "screens/KeepFirstCopy.h"
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Tavoro {

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UiComponents.h"

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/core/Accessibility.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "screens/ExtensionMethod.h"
 

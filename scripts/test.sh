@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 build_dir=${TAVORO_BUILD_DIR:-build}
 # Optimised as the game ships, without debug information: it costs a third of the compile time
 # and the tests do not need it (crash backtraces name functions from the symbol table).
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+# Precompiled third-party headers: both builds start from nothing here.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DTAVORO_PCH=ON
 cmake --build "$build_dir" -j "$(./scripts/jobs.sh)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # Games started by the tests keep their picture cache in the build folder, not the user's.
@@ -18,9 +20,12 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 600
 # TAVORO_SANITIZERS=0 skips it for a quick local run.
 if [[ "${TAVORO_SANITIZERS:-1}" == "1" ]]; then
   asan_dir=${TAVORO_ASAN_BUILD_DIR:-build-asan}
-  # Line tables are all a sanitizer report needs to name files and lines.
+  # Line tables are all a sanitizer report needs to name files and lines. Sources are compiled a
+  # few at a time in one unit (the instrumented code of the headers they share is made once
+  # instead of once per file); the normal build above keeps one file per unit, so a file that
+  # misses an include still fails there.
   cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-    -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF
+    -DTAVORO_SANITIZE=ON -DTAVORO_BUILD_BENCH=OFF -DTAVORO_BUILD_TOOLS=OFF -DTAVORO_PCH=ON -DCMAKE_UNITY_BUILD=ON
   cmake --build "$asan_dir" -j "$(./scripts/jobs.sh)"
   # The crash-report tests kill children with fatal signals and read their reports: the
   # sanitizers take those signals over and rename the frames by design, so those run in the

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tavoro {

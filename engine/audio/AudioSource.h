@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Component.h"
 
 namespace Tavoro {

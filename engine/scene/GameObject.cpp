@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/time/Scheduler.h"

@@ -1,6 +1,7 @@
 // Building node trees from scene and template files.
 #include <spdlog/spdlog.h>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 
 namespace Tavoro {

@@ -9,7 +9,7 @@
 
 #include "engine/reactive/MessageBus.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Scheduler.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 
 namespace Tavoro {
 

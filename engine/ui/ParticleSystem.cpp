@@ -1,6 +1,7 @@
 #include "engine/ui/ParticleSystem.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

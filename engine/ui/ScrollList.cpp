@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"

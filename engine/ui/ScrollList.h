@@ -10,7 +10,7 @@
 
 #include "engine/reactive/Subscription.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CellTemplate.h"
 #include "engine/ui/IDragHandler.h"

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UiComponents.h"
 

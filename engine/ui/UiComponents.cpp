@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ResourceField.h"
 #include "engine/scene/World.h"
 
 namespace Tavoro {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Sprite.h"
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/scene/World.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/support/Harness.h"
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 #include "tests/support/Harness.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiInput.h"
