@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TableReflection.h"
+
 namespace Tavoro {
 
 // Tolerant reading of content and stored records: a key that is missing leaves the field as it
