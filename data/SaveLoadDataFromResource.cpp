@@ -11,9 +11,13 @@ namespace Tavoro {
 namespace {
 template <class T, class ParseFn>
 void Register(Resources& resources, ParseFn parse) {
-  resources.RegisterLoader<T>({".json"}, [parse](const std::string& path, const std::filesystem::path&, const Resources::Bytes& bytes) {
-    return parse(std::string_view(bytes.data(), bytes.size()), path);
-  });
+  // Tables are plain data: they are read on the worker, off the frame.
+  resources.RegisterLoader<T>(
+      {".json"},
+      [parse](const std::string& path, const std::filesystem::path&, const Resources::Bytes& bytes) {
+        return parse(std::string_view(bytes.data(), bytes.size()), path);
+      },
+      Resources::MakeOn::Worker);
 }
 // Every world knows the tables from the start; no load has to teach them first.
 const bool kTableLoaders = Resources::AddStandardLoaders([](Resources& r) { SaveLoadDataFromResource::RegisterLoaders(r); });

@@ -1,5 +1,6 @@
 #include "engine/core/TableReflection.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -497,7 +498,16 @@ const Codec& FloatCodec() {
       *static_cast<float*>(p) = static_cast<float>(d);
       return true;
     };
-    k.encode = [](const void* p) { return TableJson(*static_cast<const float*>(p)); };
+    // The shortest decimal that reads back as the same float: 1.05 stays 1.05 in a file written
+    // back, not 1.0499999523162842.
+    k.encode = [](const void* p) {
+      const float f = *static_cast<const float*>(p);
+      char text[32];
+      const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+      double d = f;
+      std::from_chars(text, end, d);
+      return TableJson(d);
+    };
     return k;
   }();
   return c;

@@ -85,15 +85,19 @@ void Resources::LogMissing(const std::string& path, std::type_index type) {
     spdlog::error("Resource not found: {} ({})", path, DemangleTypeName(type.name()));
 }
 
-std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
-  auto it = loaders_.find(type);
-  if (it == loaders_.end()) return nullptr;
-  std::shared_ptr<void> made;
+std::shared_ptr<void> Resources::MakeWith(const LoaderEntry& entry, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
   try {
-    made = it->second.load(path, file, bytes);
+    return entry.load(path, file, bytes);
   } catch (const std::exception& e) {
     spdlog::error("Cannot load {}: {}", file.string(), e.what());
   }
+  return nullptr;
+}
+
+std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
+  auto it = loaders_.find(type);
+  if (it == loaders_.end()) return nullptr;
+  std::shared_ptr<void> made = MakeWith(it->second, path, file, bytes);
   if (made) cache_[{type, path}] = made;
   return made;
 }
@@ -130,6 +134,26 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
   if (file.empty()) {
     LogMissing(path, type);
     scheduler_->Post([done = std::move(done)] { done(nullptr); });
+    return;
+  }
+  if (it->second.makeOn == MakeOn::Worker) {
+    // The worker gets its own copy of the loader: the table of loaders stays the main thread's.
+    scheduler_->RunOnWorker(
+        [entry = it->second, path, file] {
+          Bytes bytes;
+          if (!ReadFileBytes(file, bytes)) bytes.clear();
+          return MakeWith(entry, path, file, bytes);
+        },
+        [this, type, path, done = std::move(done)](std::shared_ptr<void> made) {
+          auto again = cache_.find({type, path});
+          if (again != cache_.end()) {
+            done(again->second);
+            return;
+          }
+          if (made) cache_[{type, path}] = made;
+          done(made);
+        },
+        Scheduler::Forever());
     return;
   }
   scheduler_->RunOnWorker(
