@@ -12,13 +12,6 @@ namespace {
 
 constexpr std::size_t kBriefLength = 120;
 
-std::string Brief(const std::string& text) {
-  if (text.size() <= kBriefLength) return text;
-  return text.substr(0, kBriefLength) + "...";
-}
-
-std::string Brief(const TableJson& value) { return Brief(value.dump(-1, ' ', false, TableJson::error_handler_t::replace)); }
-
 bool IsScalarKind(Codec::Kind k) { return k != Codec::Kind::Record && k != Codec::Kind::List && k != Codec::Kind::Shared; }
 
 // The codec values are read with: a shared pointer reads as what it points to.
@@ -361,6 +354,43 @@ class Decoder : public nlohmann::json_sax<TableJson> {
 };
 
 }  // namespace
+
+std::string Brief(const std::string& text) {
+  if (text.size() <= kBriefLength) return text;
+  return text.substr(0, kBriefLength) + "...";
+}
+
+std::string Brief(const TableJson& value) { return Brief(value.dump(-1, ' ', false, TableJson::error_handler_t::replace)); }
+
+Scalar ScalarOf(const TableJson& value, std::string& text) {
+  Scalar v;
+  switch (value.type()) {
+    case TableJson::value_t::boolean:
+      v.type = Scalar::Type::Bool;
+      v.boolean = value.get<bool>();
+      break;
+    case TableJson::value_t::number_integer:
+      v.type = Scalar::Type::Integer;
+      v.integer = value.get<std::int64_t>();
+      break;
+    case TableJson::value_t::number_unsigned:
+      v.type = Scalar::Type::Unsigned;
+      v.unsigned_ = value.get<std::uint64_t>();
+      break;
+    case TableJson::value_t::number_float:
+      v.type = Scalar::Type::Float;
+      v.number = value.get<double>();
+      break;
+    case TableJson::value_t::string:
+      v.type = Scalar::Type::String;
+      text = value.get<std::string>();
+      v.text = &text;
+      break;
+    default:
+      break;
+  }
+  return v;
+}
 
 void ReadLog::Flush() {
   for (auto& [error, line] : lines_) {

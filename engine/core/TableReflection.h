@@ -58,6 +58,13 @@ struct Scalar {
   TableJson ToJson() const;
 };
 
+// A short form of a value or text for log lines (long ones are cut).
+std::string Brief(const std::string& text);
+std::string Brief(const TableJson& value);
+
+// One value of a document as the reader would meet it in text (strings are copied into `text`).
+Scalar ScalarOf(const TableJson& value, std::string& text);
+
 // A whole number in int's range (a float that is whole counts: hand-edited tables write 20.0).
 bool ToInt(const Scalar& v, long long& out);
 
