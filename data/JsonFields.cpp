@@ -4,9 +4,42 @@
 
 namespace Tavoro::JsonFields {
 
-std::optional<Json> Parse(const std::string& text, const std::string& what) {
+namespace {
+// Checks the nesting before a document is built.
+struct DepthCheck : nlohmann::json_sax<Json> {
+  int depth = 0;
+  bool Open() { return ++depth <= kMaxDepth; }
+  bool Close() {
+    --depth;
+    return true;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+}  // namespace
+
+std::optional<Json> ParseDocument(const std::string& text) {
+  DepthCheck check;
+  if (!Json::sax_parse(text, &check)) return std::nullopt;
   Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+std::optional<Json> Parse(const std::string& text, const std::string& what) {
+  auto j = ParseDocument(text);
+  if (!j) {
     spdlog::error("{}: not JSON ({})", what, text.empty() ? std::string("empty text") : Brief(text));
     return std::nullopt;
   }

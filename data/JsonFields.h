@@ -16,7 +16,10 @@ namespace JsonFields {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; logs "<what>: not JSON (...)" and gives none on a syntax error.
+// Parses text; logs "<what>: not JSON (...)" and gives none on a syntax error or nesting deeper
+// than kMaxDepth (a document that deep is no settings file, and building it would exhaust the stack).
+constexpr int kMaxDepth = 64;
+std::optional<Json> ParseDocument(const std::string& text);
 std::optional<Json> Parse(const std::string& text, const std::string& what);
 // Parses text that must hold an object; logs and gives none otherwise.
 std::optional<Json> ParseObject(const std::string& text, const std::string& what);

@@ -21,40 +21,45 @@ const Codec& Unwrapped(const Codec& c) {
   return *k;
 }
 
-// Feeds a document to a reader as the events its text would give.
+// Feeds a document to a reader as the events its text would give. Iterative, like the text
+// reader, so that nesting as deep as a record may hold cannot exhaust the stack.
 template <class Sax>
-bool Walk(const TableJson& j, Sax& sax) {
-  switch (j.type()) {
-    case TableJson::value_t::null:
-      return sax.null();
-    case TableJson::value_t::boolean:
-      return sax.boolean(j.get<bool>());
-    case TableJson::value_t::number_integer:
-      return sax.number_integer(j.get<std::int64_t>());
-    case TableJson::value_t::number_unsigned:
-      return sax.number_unsigned(j.get<std::uint64_t>());
-    case TableJson::value_t::number_float: {
-      const std::string none;
-      return sax.number_float(j.get<double>(), none);
+void Walk(const TableJson& root, Sax& sax) {
+  struct Level {
+    TableJson::const_iterator at, end;
+    bool object;
+  };
+  std::vector<Level> open;
+  std::string text;
+  const auto enter = [&](const TableJson& j) {
+    if (j.is_object()) {
+      sax.start_object(j.size());
+      open.push_back({j.cbegin(), j.cend(), true});
+    } else if (j.is_array()) {
+      sax.start_array(j.size());
+      open.push_back({j.cbegin(), j.cend(), false});
+    } else {
+      sax.OnScalar(ScalarOf(j, text));
     }
-    case TableJson::value_t::string: {
-      std::string text = j.get<std::string>();
-      return sax.string(text);
+  };
+  enter(root);
+  while (!open.empty()) {
+    Level& top = open.back();
+    if (top.at == top.end) {
+      const bool object = top.object;
+      open.pop_back();
+      if (object)
+        sax.end_object();
+      else
+        sax.end_array();
+      continue;
     }
-    case TableJson::value_t::array:
-      if (!sax.start_array(j.size())) return false;
-      for (const auto& e : j)
-        if (!Walk(e, sax)) return false;
-      return sax.end_array();
-    case TableJson::value_t::object:
-      if (!sax.start_object(j.size())) return false;
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        std::string key = it.key();
-        if (!sax.key(key) || !Walk(it.value(), sax)) return false;
-      }
-      return sax.end_object();
-    default:
-      return sax.null();
+    const auto it = top.at++;
+    if (top.object) {
+      text = it.key();
+      sax.key(text);
+    }
+    enter(*it);
   }
 }
 
@@ -112,7 +117,7 @@ class Decoder : public nlohmann::json_sax<TableJson> {
   bool key(string_t& k) override {
     if (skipDepth_ > 0) return true;
     if (!capture_.empty()) {
-      captureKey_ = k;
+      if (captureOverflow_ == 0) captureKey_ = k;
       return true;
     }
     Frame& top = frames_.back();
@@ -124,6 +129,23 @@ class Decoder : public nlohmann::json_sax<TableJson> {
     return false;
   }
   bool ParseError() const { return parseError_; }
+
+  bool OnScalar(Scalar v) {
+    if (skipDepth_ > 0) return true;
+    if (!capture_.empty()) {
+      AddCaptured(v.ToJson());
+      return true;
+    }
+    Slot s;
+    if (!NextSlot(s)) {
+      AfterValue();
+      return true;
+    }
+    const Codec& c = Unwrapped(*s.codec);
+    if (!IsScalarKind(c.kind) || !SetScalar(s, c, v)) WrongKind(s, v.ToJson());
+    AfterValue();
+    return true;
+  }
 
  private:
   struct Frame {
@@ -240,30 +262,17 @@ class Decoder : public nlohmann::json_sax<TableJson> {
     return true;
   }
 
-  bool OnScalar(Scalar& v) {
-    if (skipDepth_ > 0) return true;
-    if (!capture_.empty()) {
-      AddCaptured(v.ToJson());
-      return true;
-    }
-    Slot s;
-    if (!NextSlot(s)) {
-      AfterValue();
-      return true;
-    }
-    const Codec& c = Unwrapped(*s.codec);
-    if (!IsScalarKind(c.kind) || !SetScalar(s, c, v)) WrongKind(s, v.ToJson());
-    AfterValue();
-    return true;
-  }
-
   bool Open(bool object) {
     if (skipDepth_ > 0) {
       ++skipDepth_;
       return true;
     }
     if (!capture_.empty()) {
-      AddCaptured(object ? TableJson::object() : TableJson::array());
+      // A log line shows the start of a value; deeper nesting is passed over.
+      if (captureOverflow_ > 0 || capture_.size() >= kCaptureDepth)
+        ++captureOverflow_;
+      else
+        AddCaptured(object ? TableJson::object() : TableJson::array());
       return true;
     }
     Slot s;
@@ -292,6 +301,10 @@ class Decoder : public nlohmann::json_sax<TableJson> {
   bool Close() {
     if (skipDepth_ > 0) {
       if (--skipDepth_ == 0) AfterValue();
+      return true;
+    }
+    if (captureOverflow_ > 0) {
+      --captureOverflow_;
       return true;
     }
     if (!capture_.empty()) {
@@ -326,6 +339,7 @@ class Decoder : public nlohmann::json_sax<TableJson> {
   }
 
   void AddCaptured(TableJson value) {
+    if (captureOverflow_ > 0) return;
     TableJson& into = *capture_.back();
     const bool container = value.is_structured();
     TableJson* added = nullptr;
@@ -344,7 +358,9 @@ class Decoder : public nlohmann::json_sax<TableJson> {
   const std::string& what_;
   ReadLog log_;
   std::vector<Frame> frames_;
+  static constexpr std::size_t kCaptureDepth = 16;
   int skipDepth_ = 0;
+  int captureOverflow_ = 0;
   std::vector<TableJson*> capture_;
   TableJson captured_;
   std::string captureKey_;

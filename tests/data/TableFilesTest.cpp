@@ -16,8 +16,10 @@
 #include "data/RagePointData.h"
 #include "data/RatioScreenData.h"
 #include "data/SpinRewardData.h"
+#include "data/StoredRecord.h"
 #include "data/Tutorial.h"
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 
 namespace Tavoro {
 namespace {
@@ -90,6 +92,19 @@ TEST(StoredRecords, WriteTheirKeysInTheStoredOrder) {
   const Tutorial older = Tutorial::FromJson(TableJson::parse(R"({"tutorialPlay":{"Complete":true}})"));
   EXPECT_TRUE(older.tutorialPlay.Complete);
   EXPECT_FALSE(older.tutorialUseHint.Complete);
+}
+
+// A stored text nested deeper than any record is refused before a document is built from it
+// (building it would exhaust the stack).
+TEST(StoredRecords, ADeeplyNestedTextIsRefusedWithItsKey) {
+  Log::Init({}, false);
+  Log::ClearCaptured();
+  MemoryPreferenceStore store;
+  store.SetString("CurrentMedalExp", R"({"level":)" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  EXPECT_FALSE(ReadStoredRecord(store, "CurrentMedalExp"));
+  EXPECT_TRUE(Log::Contains("Stored \"CurrentMedalExp\" cannot be read"));
+  store.SetString("CurrentMedalExp", R"({"level":[[[[3]]]],"expMedal":5})");
+  ASSERT_TRUE(ReadStoredRecord(store, "CurrentMedalExp"));
 }
 
 }  // namespace

@@ -222,6 +222,41 @@ TEST_F(TableReflectionTest, ATopLevelOfTheWrongKindIsRefused) {
   EXPECT_TRUE(Log::Contains("numbers: the top level is not a list ({})"));
 }
 
+// Nesting far deeper than any table, where a value is expected and where nothing is: read without
+// exhausting the stack, and named in a line of bounded length.
+TEST_F(TableReflectionTest, DeepNestingIsPassedOver) {
+  constexpr int kDepth = 100000;
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  const std::string wrong = R"({"branches":[{"leaves":[{"n":)" + deep + "}]}]}";
+  const std::string unknown = R"({"deep":)" + deep + R"(,"branches":[]})";
+  // The same as documents, built from the inside out (the document parser and a copy recurse).
+  const auto nested = [] {
+    TableJson j = TableJson::array();
+    for (int i = 1; i < kDepth; ++i) {
+      TableJson outer = TableJson::array();
+      outer.push_back(std::move(j));
+      j = std::move(outer);
+    }
+    return j;
+  };
+  TableJson wrongDoc = TableJson::parse(R"({"branches":[{"leaves":[{"n":0}]}]})");
+  wrongDoc["branches"][0]["leaves"][0]["n"] = nested();
+  TableJson unknownDoc = TableJson::parse(R"({"deep":0,"branches":[]})");
+  unknownDoc["deep"] = nested();
+  for (bool fromText : {true, false}) {
+    Log::ClearCaptured();
+    Tree t;
+    ASSERT_EQ(fromText ? DecodeText(wrong, t, "tree") : DecodeJson(wrongDoc, t, "tree"), ReadOutcome::Read);
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    EXPECT_TRUE(Log::Contains("\"branches[0].leaves[0].n\" is not a whole number in range ([[[["));
+    EXPECT_LT(Log::Captured()[0].size(), 400u);
+    EXPECT_EQ(t.branches[0].leaves[0].n, 7);
+    Log::ClearCaptured();
+    ASSERT_EQ(fromText ? DecodeText(unknown, t, "tree") : DecodeJson(unknownDoc, t, "tree"), ReadOutcome::Read);
+    EXPECT_TRUE(Log::Captured().empty());
+  }
+}
+
 TEST_F(TableReflectionTest, WhatIsWrittenReadsBackTheSame) {
   Tree t;
   t.branches.resize(2);
