@@ -102,26 +102,10 @@ BENCHMARK(BM_ReadChapterJsonDocument)->Unit(benchmark::kMillisecond);
 
 // The JSON reader's own pass over the text, with every value thrown away: the floor for any
 // decoding built on it.
-struct DiscardAll : nlohmann::json_sax<Tavoro::TableJson> {
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-};
-
 void BM_ScanChapterJsonOnly(benchmark::State& state) {
   const std::string text = ReadAsset("ChapterDataJson.json");
   for (auto _ : state) {
-    DiscardAll sax;
+    Tavoro::TableReflection::IgnoreAll sax;
     benchmark::DoNotOptimize(Tavoro::TableJson::sax_parse(text.data(), text.data() + text.size(), &sax));
   }
 }

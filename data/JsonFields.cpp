@@ -6,26 +6,17 @@ namespace Tavoro::JsonFields {
 
 namespace {
 // Checks the nesting before a document is built.
-struct DepthCheck : nlohmann::json_sax<Json> {
+struct DepthCheck : TableReflection::IgnoreAll {
   int depth = 0;
   bool Open() { return ++depth <= kMaxDepth; }
   bool Close() {
     --depth;
     return true;
   }
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
   bool start_object(std::size_t) override { return Open(); }
-  bool key(string_t&) override { return true; }
   bool end_object() override { return Close(); }
   bool start_array(std::size_t) override { return Open(); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 }  // namespace
 

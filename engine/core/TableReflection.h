@@ -65,6 +65,23 @@ std::string Brief(const TableJson& value);
 // One value of a document as the reader would meet it in text (strings are copied into `text`).
 Scalar ScalarOf(const TableJson& value, std::string& text);
 
+// A reader of events that keeps nothing; derive from it to watch some of them.
+struct IgnoreAll : nlohmann::json_sax<TableJson> {
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
 // A whole number in int's range (a float that is whole counts: hand-edited tables write 20.0).
 bool ToInt(const Scalar& v, long long& out);
 

@@ -105,6 +105,12 @@ std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& p
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
   auto cached = cache_.find({type, path});
   if (cached != cache_.end()) return cached->second;
+  auto making = inFlight_.find({type, path});
+  if (making != inFlight_.end()) {
+    auto made = making->second.made.get();
+    if (made) cache_[{type, path}] = made;
+    return made;
+  }
   auto it = loaders_.find(type);
   if (it == loaders_.end()) {
     spdlog::error("No loader for resource type {} (path {})", DemangleTypeName(type.name()), path);
@@ -137,21 +143,34 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
     return;
   }
   if (it->second.makeOn == MakeOn::Worker) {
+    auto making = inFlight_.find({type, path});
+    if (making != inFlight_.end()) {
+      making->second.waiting.push_back(std::move(done));
+      return;
+    }
+    auto promise = std::make_shared<std::promise<std::shared_ptr<void>>>();
+    InFlight& entry = inFlight_[{type, path}];
+    entry.made = promise->get_future().share();
+    entry.waiting.push_back(std::move(done));
     // The worker gets its own copy of the loader: the table of loaders stays the main thread's.
     scheduler_->RunOnWorker(
-        [entry = it->second, path, file] {
+        [loader = it->second, path, file, promise] {
           Bytes bytes;
           if (!ReadFileBytes(file, bytes)) bytes.clear();
-          return MakeWith(entry, path, file, bytes);
+          auto made = MakeWith(loader, path, file, bytes);
+          promise->set_value(made);
+          return made;
         },
-        [this, type, path, done = std::move(done)](std::shared_ptr<void> made) {
+        [this, type, path](std::shared_ptr<void> made) {
+          auto node = inFlight_.extract({type, path});
+          // A load that could not wait has cached this very object already.
           auto again = cache_.find({type, path});
-          if (again != cache_.end()) {
-            done(again->second);
-            return;
-          }
-          if (made) cache_[{type, path}] = made;
-          done(made);
+          if (again != cache_.end())
+            made = again->second;
+          else if (made)
+            cache_[{type, path}] = made;
+          if (node)
+            for (auto& d : node.mapped().waiting) d(made);
         },
         Scheduler::Forever());
     return;

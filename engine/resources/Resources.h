@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -118,6 +119,13 @@ class Resources {
   Scheduler* scheduler_ = nullptr;
   std::map<std::type_index, LoaderEntry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  // Objects being made on the worker: a load of the same path meanwhile waits for that one
+  // instead of making (and logging about) a second.
+  struct InFlight {
+    std::shared_future<std::shared_ptr<void>> made;
+    std::vector<std::function<void(std::shared_ptr<void>)>> waiting;
+  };
+  std::map<std::pair<std::type_index, std::string>, InFlight> inFlight_;
   std::set<std::string> missingLogged_;
   Priority priority_ = Priority::Normal;
 };

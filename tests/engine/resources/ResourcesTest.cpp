@@ -64,8 +64,8 @@ TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
   EXPECT_EQ(async.get(), r.Load<TextAsset>("Lvls/Level1").get());
 }
 
-// A loader of plain data may make its object on the worker; it is still cached once per path and
-// handed over on the main thread.
+// A loader of plain data may make its object on the worker; it is still made once per path (a load
+// meanwhile waits for it) and handed over on the main thread.
 struct WorkerNote {
   std::string text;
   std::thread::id madeOn;
@@ -97,17 +97,20 @@ TEST(Resources, ALoaderMadeOnTheWorkerKeepsOneObjectPerPath) {
     missing = n;
     missingDone = true;
   });
+  // A load that cannot wait for a frame takes the object being made.
+  auto now = r.Load<WorkerNote>("note");
+  ASSERT_NE(now, nullptr);
   h.SettleWorkers();
   ASSERT_EQ(got.size(), 2u);
   ASSERT_NE(got[0], nullptr);
   EXPECT_EQ(got[0]->text, "hello");
   EXPECT_NE(got[0]->madeOn, std::this_thread::get_id());
   EXPECT_EQ(got[0].get(), got[1].get()) << "two loads in flight give one object";
-  EXPECT_EQ(got[0].get(), r.Load<WorkerNote>("note").get());
+  EXPECT_EQ(got[0].get(), now.get());
   for (auto id : handedOn) EXPECT_EQ(id, std::this_thread::get_id());
   EXPECT_TRUE(missingDone);
   EXPECT_EQ(missing, nullptr);
-  EXPECT_LE(made, 2);
+  EXPECT_EQ(made, 1);
 }
 
 }  // namespace
