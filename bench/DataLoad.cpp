@@ -1,5 +1,5 @@
 // Profile and content costs: preference writes per second on the real store, and the time to
-// parse the chapter table and one level file.
+// read the chapter table (7,500 levels) and one level file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "data/DataWord.h"
 #include "data/JsonFields.h"
 #include "data/GameData.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -73,15 +74,42 @@ void BM_ParseChapterTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseChapterTable)->Unit(benchmark::kMillisecond);
 
-// The JSON reading alone, without building the table from it: what a faster reader could save.
-void BM_ReadChapterJsonOnly(benchmark::State& state) {
+// What the table's background job does: read the file and make the table from its bytes.
+void BM_LoadChapterTableFile(benchmark::State& state) {
+  const auto file = std::filesystem::path(TAVORO_ASSETS_DIR) / "ChapterDataJson.json";
+  for (auto _ : state) {
+    Tavoro::Resources::Bytes bytes;
+    if (!Tavoro::ReadFileBytes(file, bytes)) {
+      state.SkipWithError("ChapterDataJson.json cannot be read");
+      return;
+    }
+    auto t = Tavoro::ChapterDataJson::Parse(std::string_view(bytes.data(), bytes.size()), "ChapterDataJson");
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_LoadChapterTableFile)->Unit(benchmark::kMillisecond);
+
+// A whole document of the table, as the tables were read before they streamed: the cost the
+// streaming reader avoids.
+void BM_ReadChapterJsonDocument(benchmark::State& state) {
   const std::string text = ReadAsset("ChapterDataJson.json");
   for (auto _ : state) {
     auto j = Tavoro::JsonFields::ParseObject(text, "bench");
     benchmark::DoNotOptimize(j);
   }
 }
-BENCHMARK(BM_ReadChapterJsonOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChapterJsonDocument)->Unit(benchmark::kMillisecond);
+
+// The JSON reader's own pass over the text, with every value thrown away: the floor for any
+// decoding built on it.
+void BM_ScanChapterJsonOnly(benchmark::State& state) {
+  const std::string text = ReadAsset("ChapterDataJson.json");
+  for (auto _ : state) {
+    Tavoro::TableReflection::IgnoreAll sax;
+    benchmark::DoNotOptimize(Tavoro::TableJson::sax_parse(text.data(), text.data() + text.size(), &sax));
+  }
+}
+BENCHMARK(BM_ScanChapterJsonOnly)->Unit(benchmark::kMillisecond);
 
 // The chapter-flag step for a player far into the game: every chapter, mini story and level
 // flag of the 7,500-level table set from the highest level reached.

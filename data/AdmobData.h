@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/JsonFields.h"
 
@@ -20,7 +21,8 @@ class AdmobData {
   std::string rewardedVideoIdIos = "ca-app-pub-3940256099942544/1712485313";
 
   // None (logged) for text that is not a JSON object; missing fields keep the test identifiers.
-  static std::shared_ptr<AdmobData> Parse(const std::string& text, const std::string& what = "AdmobData");
+  static void Describe(TableFields<AdmobData>& t);
+  static std::shared_ptr<AdmobData> Parse(std::string_view text, const std::string& what = "AdmobData");
   JsonFields::Json ToJson() const;
 };
 

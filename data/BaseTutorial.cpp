@@ -9,32 +9,20 @@ bool BaseTutorial::ConditionTutorial(const std::function<bool()>& func) const {
   return holds && !Complete;
 }
 
-void BaseTutorial::ReadBase(const JsonFields::Json& j, const std::string& what) { JsonFields::ReadBool(j, "Complete", Complete, what); }
-
-void BaseTutorial::WriteBase(JsonFields::Json& j) const { j["Complete"] = Complete; }
-
 TutorialUseBomb TutorialUseBomb::FromJson(const JsonFields::Json& j) {
   TutorialUseBomb t;
-  t.ReadBase(j, "Tutorial.tutorialUseBomb");
+  TableReflection::DecodeJson(j, t, "Tutorial.tutorialUseBomb");
   return t;
 }
 
-JsonFields::Json TutorialUseBomb::ToJson() const {
-  JsonFields::Json j;
-  WriteBase(j);
-  return j;
-}
+JsonFields::Json TutorialUseBomb::ToJson() const { return TableReflection::Encode(*this); }
 
 TutorialUseHint TutorialUseHint::FromJson(const JsonFields::Json& j) {
   TutorialUseHint t;
-  t.ReadBase(j, "Tutorial.tutorialUseHint");
+  TableReflection::DecodeJson(j, t, "Tutorial.tutorialUseHint");
   return t;
 }
 
-JsonFields::Json TutorialUseHint::ToJson() const {
-  JsonFields::Json j;
-  WriteBase(j);
-  return j;
-}
+JsonFields::Json TutorialUseHint::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -22,8 +22,11 @@ class BaseTutorial {
   void SetDoneTut() { playing = false; }
 
  protected:
-  void ReadBase(const JsonFields::Json& j, const std::string& what);
-  void WriteBase(JsonFields::Json& j) const;
+  // The stored part every lesson shares.
+  template <class T>
+  static void DescribeBase(TableFields<T>& t) {
+    t.Field("Complete", &BaseTutorial::Complete);
+  }
 
  private:
   bool playing = false;
@@ -31,12 +34,14 @@ class BaseTutorial {
 
 class TutorialUseBomb : public BaseTutorial {
  public:
+  static void Describe(TableFields<TutorialUseBomb>& t) { DescribeBase(t); }
   static TutorialUseBomb FromJson(const JsonFields::Json& j);
   JsonFields::Json ToJson() const;
 };
 
 class TutorialUseHint : public BaseTutorial {
  public:
+  static void Describe(TableFields<TutorialUseHint>& t) { DescribeBase(t); }
   static TutorialUseHint FromJson(const JsonFields::Json& j);
   JsonFields::Json ToJson() const;
 };

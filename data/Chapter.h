@@ -25,6 +25,7 @@ class Chapter {
   // The background picture, loaded on each read; none when it is missing.
   std::shared_ptr<Sprite> bgChapter() const;
 
+  static void Describe(TableFields<Chapter>& t);
   static Chapter FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 };

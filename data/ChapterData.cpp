@@ -196,32 +196,14 @@ std::vector<std::string> ChapterData::CheckDataExtraWordMainWordInLevel() const 
   });
 }
 
+void ChapterData::Describe(TableFields<ChapterData>& t) { t.Field("chapters", &ChapterData::chapters); }
+
 ChapterData ChapterData::FromJson(const JsonFields::Json& j, const std::string& what) {
   ChapterData d;
-  if (const auto* chapters = JsonFields::FindArray(j, "chapters", what)) {
-    d.chapters.reserve(chapters->size());
-    for (std::size_t i = 0; i < chapters->size(); ++i) {
-      const auto& entry = (*chapters)[i];
-      if (!entry.is_object()) {
-        spdlog::warn("{}: chapters[{}] is not a chapter ({}); skipped", what, i, JsonFields::Brief(entry));
-        continue;
-      }
-      Chapter c = Chapter::FromJson(entry, what);
-      if (c.miniStories.empty()) {
-        spdlog::error("{}: chapter \"{}\" has no mini story; left out", what, c.nameChapter);
-        continue;
-      }
-      d.chapters.push_back(std::move(c));
-    }
-  }
+  TableReflection::DecodeJson(j, d, what);
   return d;
 }
 
-JsonFields::Json ChapterData::ToJson() const {
-  JsonFields::Json j;
-  j["chapters"] = JsonFields::Json::array();
-  for (const auto& c : chapters) j["chapters"].push_back(c.ToJson());
-  return j;
-}
+JsonFields::Json ChapterData::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -48,6 +48,7 @@ class ChapterData {
   // Hints from a key word's length: 5 or more letters 2, 3 or 4 letters 1, else 0.
   static int HintForKeyWordLength(std::size_t letters);
 
+  static void Describe(TableFields<ChapterData>& t);
   static ChapterData FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 

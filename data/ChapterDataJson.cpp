@@ -1,24 +1,15 @@
 #include "data/ChapterDataJson.h"
 
-#include <spdlog/spdlog.h>
-
 namespace Tavoro {
 
-std::optional<ChapterDataJson> ChapterDataJson::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return std::nullopt;
+void ChapterDataJson::Describe(TableFields<ChapterDataJson>& t) { t.Field("chapterData", &ChapterDataJson::chapterData).Required(); }
+
+std::optional<ChapterDataJson> ChapterDataJson::Parse(std::string_view text, const std::string& what) {
   ChapterDataJson result;
-  if (const auto* table = JsonFields::FindObject(*j, "chapterData", what))
-    result.chapterData = std::make_shared<ChapterData>(ChapterData::FromJson(*table, what));
-  else
-    spdlog::error("{}: no \"chapterData\" record", what);
+  if (TableReflection::DecodeText(text, result, what) != TableReflection::ReadOutcome::Read) return std::nullopt;
   return result;
 }
 
-JsonFields::Json ChapterDataJson::ToJson() const {
-  JsonFields::Json j;
-  j["chapterData"] = chapterData ? chapterData->ToJson() : JsonFields::Json::object();
-  return j;
-}
+JsonFields::Json ChapterDataJson::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

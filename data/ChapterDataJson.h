@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/ChapterData.h"
 
@@ -16,7 +17,8 @@ class ChapterDataJson {
 
   // None (logged) for text that is not a JSON object; a missing or malformed "chapterData"
   // gives a record without a table.
-  static std::optional<ChapterDataJson> Parse(const std::string& text, const std::string& what = "ChapterDataJson");
+  static void Describe(TableFields<ChapterDataJson>& t);
+  static std::optional<ChapterDataJson> Parse(std::string_view text, const std::string& what = "ChapterDataJson");
   JsonFields::Json ToJson() const;
 };
 

@@ -2,24 +2,21 @@
 
 namespace Tavoro {
 
-JsonFields::Json ConfigDataGame::ToJson() const {
-  JsonFields::Json j;
-  j["linkIcon"] = linkIcon;
-  j["nameGame"] = nameGame;
-  j["linkGame"] = linkGame;
-  j["isActive"] = isActive;
-  j["typeDevice"] = static_cast<int>(typeDevice);
-  return j;
+void ConfigDataGame::Describe(TableFields<ConfigDataGame>& t) {
+  t.Noun("a game")
+      .Field("linkIcon", &ConfigDataGame::linkIcon)
+      .Field("nameGame", &ConfigDataGame::nameGame)
+      .Field("linkGame", &ConfigDataGame::linkGame)
+      .Field("isActive", &ConfigDataGame::isActive)
+      .Field("typeDevice", &ConfigDataGame::typeDevice)
+      .Range(0, 1);
 }
+
+JsonFields::Json ConfigDataGame::ToJson() const { return TableReflection::Encode(*this); }
 
 ConfigDataGame ConfigDataGame::FromJson(const JsonFields::Json& j, const std::string& what) {
   ConfigDataGame c;
-  int device = 0;
-  JsonFields::ReadString(j, "linkIcon", c.linkIcon, what);
-  JsonFields::ReadString(j, "nameGame", c.nameGame, what);
-  JsonFields::ReadString(j, "linkGame", c.linkGame, what);
-  JsonFields::ReadBool(j, "isActive", c.isActive, what);
-  if (JsonFields::ReadInt(j, "typeDevice", device, what)) c.typeDevice = device == 1 ? TypeDevice::ANDROID : TypeDevice::IOS;
+  TableReflection::DecodeJson(j, c, what);
   return c;
 }
 

@@ -16,6 +16,7 @@ struct ConfigDataGame {
   bool isActive = false;
   TypeDevice typeDevice = TypeDevice::IOS;
 
+  static void Describe(TableFields<ConfigDataGame>& t);
   JsonFields::Json ToJson() const;
   static ConfigDataGame FromJson(const JsonFields::Json& j, const std::string& what);
 };

@@ -15,19 +15,15 @@ CurrentDayPlaygame CurrentDayPlaygame::NextPlayDay(CurrentDayPlaygame r, int tod
   return r;
 }
 
-JsonFields::Json CurrentDayPlaygame::ToJson() const {
-  JsonFields::Json j;
-  j["lastDay"] = lastDay;
-  j["lastYear"] = lastYear;
-  j["currentDay"] = currentDay;
-  return j;
+void CurrentDayPlaygame::Describe(TableFields<CurrentDayPlaygame>& t) {
+  t.Field("lastDay", &CurrentDayPlaygame::lastDay).Field("lastYear", &CurrentDayPlaygame::lastYear).Field("currentDay", &CurrentDayPlaygame::currentDay);
 }
+
+JsonFields::Json CurrentDayPlaygame::ToJson() const { return TableReflection::Encode(*this); }
 
 CurrentDayPlaygame CurrentDayPlaygame::FromJson(const JsonFields::Json& j) {
   CurrentDayPlaygame r;
-  JsonFields::ReadInt(j, "lastDay", r.lastDay, "currentDay");
-  JsonFields::ReadInt(j, "lastYear", r.lastYear, "currentDay");
-  JsonFields::ReadInt(j, "currentDay", r.currentDay, "currentDay");
+  TableReflection::DecodeJson(j, r, "currentDay");
   return r;
 }
 

@@ -17,6 +17,7 @@ struct CurrentDayPlaygame {
   // since the last counted start (across a year end by today's day number).
   static CurrentDayPlaygame NextPlayDay(CurrentDayPlaygame record, int today, int year);
 
+  static void Describe(TableFields<CurrentDayPlaygame>& t);
   JsonFields::Json ToJson() const;
   static CurrentDayPlaygame FromJson(const JsonFields::Json& j);
 };

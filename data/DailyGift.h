@@ -27,6 +27,8 @@ class DailyGift {
   int Label() const { return dayID % 7; }
   bool IsSeventhDay() const { return dayID % 7 == 0; }
 
+  static void Describe(TableFields<DailyGift>& t);
+
  private:
   std::shared_ptr<ReactiveValue<bool>> hasRecieve;
   std::shared_ptr<ReactiveValue<bool>> currentDayRecieved;

@@ -79,77 +79,39 @@ void DailyGiftData::RemoveLastWeekData() {
   if (!weeksGift.empty()) weeksGift.pop_back();
 }
 
-std::shared_ptr<DailyGiftData> DailyGiftData::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return nullptr;
-  auto data = std::make_shared<DailyGiftData>();
-  const auto* weeks = JsonFields::FindArray(*j, "weeksGift", what);
-  if (!weeks) {
-    spdlog::error("{}: no \"weeksGift\" list", what);
-    return data;
-  }
-  for (std::size_t w = 0; w < weeks->size(); ++w) {
-    const auto& wj = (*weeks)[w];
-    if (!wj.is_object()) {
-      spdlog::warn("{}: weeksGift[{}] is not a week; skipped", what, w);
-      continue;
-    }
-    Week week;
-    JsonFields::ReadInt(wj, "WeekID", week.WeekID, what);
-    if (const auto* days = JsonFields::FindArray(wj, "dailyGifts", what)) {
-      for (std::size_t d = 0; d < days->size(); ++d) {
-        const auto& dj = (*days)[d];
-        if (!dj.is_object()) {
-          spdlog::warn("{}: weeksGift[{}].dailyGifts[{}] is not a day; skipped", what, w, d);
-          continue;
-        }
-        DailyGift day;
-        JsonFields::ReadInt(dj, "dayID", day.dayID, what);
-        if (const auto* gifts = JsonFields::FindArray(dj, "gifts", what)) {
-          for (const auto& gj : *gifts) {
-            if (!gj.is_object()) continue;
-            int type = 0, number = 100;
-            JsonFields::ReadInt(gj, "typeDailyGift", type, what);
-            JsonFields::ReadInt(gj, "number", number, what);
-            day.gifts.push_back(Gift(static_cast<ItemType>(std::clamp(type, 0, 2)), number));
-          }
-        }
-        // Only the first gift is paid, so a day without one would pay nothing.
+void Gift::Describe(TableFields<Gift>& t) {
+  t.Noun("a gift").Field("typeDailyGift", &Gift::typeDailyGift).Range(0, 2, OutOfRange::Clamp).Field("number", &Gift::number);
+}
+
+void DailyGift::Describe(TableFields<DailyGift>& t) {
+  t.Noun("a day")
+      .Field("dayID", &DailyGift::dayID)
+      .Field("gifts", &DailyGift::gifts)
+      // Only the first gift is paid, so a day without one would pay nothing.
+      .Check([](DailyGift& day, const TableReflection::Place& at) {
         if (day.gifts.empty()) {
-          spdlog::warn("{}: day {} has no gift; it gives 100 coins", what, day.dayID);
+          at.Warn(fmt::format("{}: day {} has no gift; it gives 100 coins", at.What(), day.dayID));
           day.gifts.push_back(Gift(ItemType::COIN, 100));
         }
-        week.dailyGifts.push_back(std::move(day));
-      }
-    }
-    if (week.dailyGifts.size() != 7) spdlog::warn("{}: week {} has {} days instead of 7", what, week.WeekID, week.dailyGifts.size());
-    data->weeksGift.push_back(std::move(week));
-  }
+        return true;
+      });
+}
+
+void Week::Describe(TableFields<Week>& t) {
+  t.Noun("a week").Field("WeekID", &Week::WeekID).Field("dailyGifts", &Week::dailyGifts).Check([](Week& week, const TableReflection::Place& at) {
+    if (week.dailyGifts.size() != 7) at.Warn(fmt::format("{}: week {} has {} days instead of 7", at.What(), week.WeekID, week.dailyGifts.size()));
+    return true;
+  });
+}
+
+void DailyGiftData::Describe(TableFields<DailyGiftData>& t) { t.Field("weeksGift", &DailyGiftData::weeksGift).Required(); }
+
+std::shared_ptr<DailyGiftData> DailyGiftData::Parse(std::string_view text, const std::string& what) {
+  auto data = std::make_shared<DailyGiftData>();
+  if (TableReflection::DecodeText(text, *data, what) != TableReflection::ReadOutcome::Read) return nullptr;
   return data;
 }
 
-JsonFields::Json DailyGiftData::ToJson() const {
-  JsonFields::Json j;
-  j["weeksGift"] = JsonFields::Json::array();
-  for (const auto& week : weeksGift) {
-    JsonFields::Json wj;
-    wj["WeekID"] = week.WeekID;
-    wj["dailyGifts"] = JsonFields::Json::array();
-    for (const auto& day : week.dailyGifts) {
-      JsonFields::Json dj;
-      dj["dayID"] = day.dayID;
-      dj["gifts"] = JsonFields::Json::array();
-      for (const auto& g : day.gifts) {
-        JsonFields::Json gj;
-        gj["typeDailyGift"] = static_cast<int>(g.TypeDailyGift());
-        gj["number"] = g.Number();
-        dj["gifts"].push_back(std::move(gj));
-      }
-      wj["dailyGifts"].push_back(std::move(dj));
-    }
-    j["weeksGift"].push_back(std::move(wj));
-  }
-  return j;
-}
+JsonFields::Json DailyGiftData::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/JsonFields.h"
@@ -41,7 +42,8 @@ class DailyGiftData {
   void RemoveLastWeekData();
 
   // None (logged) for text that is not a JSON object; malformed weeks, days and gifts are logged and skipped.
-  static std::shared_ptr<DailyGiftData> Parse(const std::string& text, const std::string& what = "DailyGiftData");
+  static void Describe(TableFields<DailyGiftData>& t);
+  static std::shared_ptr<DailyGiftData> Parse(std::string_view text, const std::string& what = "DailyGiftData");
   JsonFields::Json ToJson() const;
 };
 

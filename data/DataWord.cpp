@@ -52,51 +52,35 @@ void DataWord::LowerCaseTiles() {
   for (auto& t : arrayLetters) t = Lower(t);
 }
 
-std::optional<DataWord> DataWord::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return std::nullopt;
-  return FromJson(*j, what);
+std::optional<DataWord> DataWord::Parse(std::string_view text, const std::string& what) {
+  DataWord d;
+  if (TableReflection::DecodeText(text, d, what) != TableReflection::ReadOutcome::Read) return std::nullopt;
+  return d;
 }
 
-DataWord DataWord::FromJson(const JsonFields::Json& j, const std::string& what) {
+std::optional<DataWord> DataWord::ParseQuiet(std::string_view text, const std::string& what, std::string& problem) {
   DataWord d;
-  JsonFields::ReadBool(j, "hasAnimStoryEnd", d.hasAnimStoryEnd, what);
-  JsonFields::ReadString(j, "clipAnimName", d.clipAnimName, what);
-  JsonFields::ReadInt(j, "level", d.level, what);
-  if (const auto* words = JsonFields::FindArray(j, "words", what)) {
-    d.words.reserve(words->size());
-    for (std::size_t i = 0; i < words->size(); ++i) {
-      const auto& entry = (*words)[i];
-      if (!entry.is_object()) {
-        spdlog::warn("{}: words[{}] is not a word record ({}); skipped", what, i, JsonFields::Brief(entry));
-        continue;
-      }
-      d.words.push_back(Word::FromJson(entry, what));
-    }
-  }
-  if (const auto* letters = JsonFields::FindArray(j, "arrayLetters", what)) {
-    d.arrayLetters.reserve(letters->size());
-    for (std::size_t i = 0; i < letters->size(); ++i) {
-      const auto& entry = (*letters)[i];
-      if (!entry.is_string()) {
-        spdlog::warn("{}: arrayLetters[{}] is not a text ({}); skipped", what, i, JsonFields::Brief(entry));
-        continue;
-      }
-      d.arrayLetters.push_back(entry.get<std::string>());
-    }
+  if (TableReflection::DecodeText(text, d, what, TableReflection::Unreadable::Quiet) != TableReflection::ReadOutcome::Read) {
+    problem = text.empty() ? "the file is empty" : "the file is not a level record";
+    return std::nullopt;
   }
   return d;
 }
 
-JsonFields::Json DataWord::ToJson() const {
-  JsonFields::Json j;
-  j["hasAnimStoryEnd"] = hasAnimStoryEnd;
-  j["clipAnimName"] = clipAnimName;
-  j["level"] = level;
-  j["words"] = JsonFields::Json::array();
-  for (const auto& w : words) j["words"].push_back(w.ToJson());
-  j["arrayLetters"] = arrayLetters;
-  return j;
+void DataWord::Describe(TableFields<DataWord>& t) {
+  t.Field("hasAnimStoryEnd", &DataWord::hasAnimStoryEnd)
+      .Field("clipAnimName", &DataWord::clipAnimName)
+      .Field("level", &DataWord::level)
+      .Field("words", &DataWord::words)
+      .Field("arrayLetters", &DataWord::arrayLetters);
 }
+
+DataWord DataWord::FromJson(const JsonFields::Json& j, const std::string& what) {
+  DataWord d;
+  TableReflection::DecodeJson(j, d, what);
+  return d;
+}
+
+JsonFields::Json DataWord::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Word.h"
@@ -32,7 +33,11 @@ class DataWord {
   // Parses a level file. Missing keys leave their field unset and unknown keys are ignored;
   // entries of the wrong type are logged and skipped. None (logged) for text that is not a JSON
   // object. `what` names the file in log lines.
-  static std::optional<DataWord> Parse(const std::string& text, const std::string& what = "level file");
+  static std::optional<DataWord> Parse(std::string_view text, const std::string& what = "level file");
+  // The same without a log line when the text is not a level record at all: none, and `problem`
+  // says why ("the file is empty", "the file is not a level record").
+  static std::optional<DataWord> ParseQuiet(std::string_view text, const std::string& what, std::string& problem);
+  static void Describe(TableFields<DataWord>& t);
   static DataWord FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 };

@@ -32,6 +32,7 @@ class ExtraWordConfig {
     return extraWords == o.extraWords && _currentNumberExtra == o._currentNumberExtra && currentIndex == o.currentIndex;
   }
 
+  static void Describe(TableFields<ExtraWordConfig>& t);
   JsonFields::Json ToJson() const;
   // Fields missing from an older record keep their defaults; non-text words are skipped.
   static ExtraWordConfig FromJson(const JsonFields::Json& j);

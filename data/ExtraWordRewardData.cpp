@@ -83,44 +83,26 @@ std::vector<std::string> ExtraWordRewardData::SetExtraWordData() {
   return changes;
 }
 
-std::shared_ptr<ExtraWordRewardData> ExtraWordRewardData::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return nullptr;
+void ExtraWordReward::Describe(TableFields<ExtraWordReward>& t) {
+  t.Noun("a tier")
+      .Field("numberGoldReward", &ExtraWordReward::numberGoldReward)
+      .Field("numberWord", &ExtraWordReward::numberWord)
+      // A tier of no words would be claimable forever.
+      .Check([](ExtraWordReward& r, const TableReflection::Place& at) {
+        if (r.numberWord > 0) return true;
+        at.Error(fmt::format("{}: {} needs more than 0 words (has {}); left out", at.What(), at.Path(), r.numberWord));
+        return false;
+      });
+}
+
+void ExtraWordRewardData::Describe(TableFields<ExtraWordRewardData>& t) { t.Field("extraWords", &ExtraWordRewardData::extraWords).Required(); }
+
+std::shared_ptr<ExtraWordRewardData> ExtraWordRewardData::Parse(std::string_view text, const std::string& what) {
   auto data = std::make_shared<ExtraWordRewardData>();
-  const auto* tiers = JsonFields::FindArray(*j, "extraWords", what);
-  if (!tiers) {
-    spdlog::error("{}: no \"extraWords\" list", what);
-    return data;
-  }
-  for (std::size_t i = 0; i < tiers->size(); ++i) {
-    const auto& t = (*tiers)[i];
-    if (!t.is_object()) {
-      spdlog::warn("{}: extraWords[{}] is not a tier; skipped", what, i);
-      continue;
-    }
-    ExtraWordReward r;
-    JsonFields::ReadInt(t, "numberGoldReward", r.numberGoldReward, what);
-    JsonFields::ReadInt(t, "numberWord", r.numberWord, what);
-    // A tier of no words would be claimable forever.
-    if (r.numberWord <= 0) {
-      spdlog::error("{}: extraWords[{}] needs more than 0 words (has {}); left out", what, i, r.numberWord);
-      continue;
-    }
-    data->extraWords.push_back(r);
-  }
+  if (TableReflection::DecodeText(text, *data, what) != TableReflection::ReadOutcome::Read) return nullptr;
   return data;
 }
 
-JsonFields::Json ExtraWordRewardData::ToJson() const {
-  JsonFields::Json j;
-  j["extraWords"] = JsonFields::Json::array();
-  for (const auto& t : extraWords) {
-    JsonFields::Json tj;
-    tj["numberGoldReward"] = t.numberGoldReward;
-    tj["numberWord"] = t.numberWord;
-    j["extraWords"].push_back(std::move(tj));
-  }
-  return j;
-}
+JsonFields::Json ExtraWordRewardData::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ExtraWordConfig.h"
@@ -38,7 +39,8 @@ class ExtraWordRewardData {
   std::vector<std::string> SetExtraWordData();
 
   // None (logged) for text that is not a JSON object; tiers needing no word are left out.
-  static std::shared_ptr<ExtraWordRewardData> Parse(const std::string& text, const std::string& what = "ExtraWordRewardData");
+  static void Describe(TableFields<ExtraWordRewardData>& t);
+  static std::shared_ptr<ExtraWordRewardData> Parse(std::string_view text, const std::string& what = "ExtraWordRewardData");
   JsonFields::Json ToJson() const;
 
  private:

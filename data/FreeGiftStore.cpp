@@ -25,17 +25,15 @@ void FreeGiftStore::MarkUsed(IPreferenceStore& store, const std::string& key, in
   WriteStoredRecord(store, key, used.ToJson());
 }
 
-JsonFields::Json FreeGiftStore::ToJson() const {
-  JsonFields::Json j;
-  j["CurrentDayRecieve"] = CurrentDayRecieve;
-  j["CurrentYearRecieve"] = CurrentYearRecieve;
-  return j;
+void FreeGiftStore::Describe(TableFields<FreeGiftStore>& t) {
+  t.Field("CurrentDayRecieve", &FreeGiftStore::CurrentDayRecieve).Field("CurrentYearRecieve", &FreeGiftStore::CurrentYearRecieve);
 }
+
+JsonFields::Json FreeGiftStore::ToJson() const { return TableReflection::Encode(*this); }
 
 FreeGiftStore FreeGiftStore::FromJson(const JsonFields::Json& j, const std::string& what) {
   FreeGiftStore s;
-  JsonFields::ReadInt(j, "CurrentDayRecieve", s.CurrentDayRecieve, what);
-  JsonFields::ReadInt(j, "CurrentYearRecieve", s.CurrentYearRecieve, what);
+  TableReflection::DecodeJson(j, s, what);
   return s;
 }
 

@@ -29,6 +29,7 @@ struct FreeGiftStore {
   static void MarkUsed(const std::string& key);
   static void MarkUsed(IPreferenceStore& store, const std::string& key, int today, int year);
 
+  static void Describe(TableFields<FreeGiftStore>& t);
   JsonFields::Json ToJson() const;
   static FreeGiftStore FromJson(const JsonFields::Json& j, const std::string& what);
 };

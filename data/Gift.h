@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TableReflection.h"
 #include "messages/ItemType.h"
 
 namespace Tavoro {
@@ -12,6 +13,8 @@ class Gift {
 
   ItemType TypeDailyGift() const { return typeDailyGift; }
   int Number() const { return number; }
+
+  static void Describe(TableFields<Gift>& t);
 
  private:
   ItemType typeDailyGift = ItemType::COIN;

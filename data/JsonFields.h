@@ -5,35 +5,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TableReflection.h"
+
 namespace Tavoro {
 
-// Tolerant reading of content and stored records: a key that is missing leaves the field as it
-// is; a key of the wrong type (or a number out of range) is logged once, naming the record, and
-// also leaves the field as it is. Nothing here throws.
+// JSON documents of free shape (settings maps, address lists). Tables and records of fixed fields
+// describe them instead and are read by TableReflection; these helpers follow its rules for
+// single values. Nothing here throws.
 namespace JsonFields {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; logs "<what>: not JSON (...)" and gives none on a syntax error.
+// Parses text; logs "<what>: not JSON (...)" and gives none on a syntax error or nesting deeper
+// than kMaxDepth (a document that deep is no settings file, and building it would exhaust the stack).
+constexpr int kMaxDepth = 64;
+std::optional<Json> ParseDocument(const std::string& text);
 std::optional<Json> Parse(const std::string& text, const std::string& what);
 // Parses text that must hold an object; logs and gives none otherwise.
 std::optional<Json> ParseObject(const std::string& text, const std::string& what);
 
-bool ReadInt(const Json& obj, const char* key, int& out, const std::string& what);
-// true and false, or the integers 1 and 0 of older records (read as true only for 1).
-bool ReadBool(const Json& obj, const char* key, bool& out, const std::string& what);
-bool ReadString(const Json& obj, const char* key, std::string& out, const std::string& what);
+// The number under key, when it is one that fits a float. A missing key gives false quietly; a
+// value of the wrong kind is logged once, naming the record, and leaves out as it is.
 bool ReadFloat(const Json& obj, const char* key, float& out, const std::string& what);
-// The array under key, or none (logged when present but not an array).
-const Json* FindArray(const Json& obj, const char* key, const std::string& what);
-const Json* FindObject(const Json& obj, const char* key, const std::string& what);
-
-// Converts one JSON value; false when it is not a number that fits an int.
-bool ToInt(const Json& value, int& out);
 
 // A short form of a value for log lines (long texts are cut).
-std::string Brief(const Json& value);
-std::string Brief(const std::string& text);
+inline std::string Brief(const Json& value) { return TableReflection::Brief(value); }
+inline std::string Brief(const std::string& text) { return TableReflection::Brief(text); }
 
 }  // namespace JsonFields
 }  // namespace Tavoro

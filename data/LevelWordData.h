@@ -20,6 +20,7 @@ class LevelWordData {
   bool hasAnim() const { return !nameAnim.empty(); }
   bool hasAnimBg() const { return !nameAnimBg.empty(); }
 
+  static void Describe(TableFields<LevelWordData>& t);
   static LevelWordData FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/MedalType.h"
+#include "engine/core/TableReflection.h"
 
 namespace Tavoro {
 
@@ -10,6 +11,8 @@ struct MedalConfig {
   MedalType medalType = MedalType::BRONZE;
   int expMedal = 0;
   int numberStar = 0;
+
+  static void Describe(TableFields<MedalConfig>& t);
 };
 
 }  // namespace Tavoro

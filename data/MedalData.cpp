@@ -56,48 +56,23 @@ std::vector<std::string> MedalData::SetMedalConfigData() {
   return changes;
 }
 
-std::shared_ptr<MedalData> MedalData::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return nullptr;
+void MedalConfig::Describe(TableFields<MedalConfig>& t) {
+  t.Noun("a medal step")
+      .Field("level", &MedalConfig::level)
+      .Field("medalType", &MedalConfig::medalType)
+      .Range(0, 3)
+      .Field("expMedal", &MedalConfig::expMedal)
+      .Field("numberStar", &MedalConfig::numberStar);
+}
+
+void MedalData::Describe(TableFields<MedalData>& t) { t.Field("medalConfigs", &MedalData::medalConfigs).Required(); }
+
+std::shared_ptr<MedalData> MedalData::Parse(std::string_view text, const std::string& what) {
   auto data = std::make_shared<MedalData>();
-  if (const auto* steps = JsonFields::FindArray(*j, "medalConfigs", what)) {
-    for (std::size_t i = 0; i < steps->size(); ++i) {
-      const auto& s = (*steps)[i];
-      if (!s.is_object()) {
-        spdlog::warn("{}: medalConfigs[{}] is not a medal step; skipped", what, i);
-        continue;
-      }
-      MedalConfig c;
-      int type = 0;
-      JsonFields::ReadInt(s, "level", c.level, what);
-      if (JsonFields::ReadInt(s, "medalType", type, what)) {
-        if (type < 0 || type > 3)
-          spdlog::warn("{}: medalType {} is not a metal; BRONZE is used", what, type);
-        else
-          c.medalType = static_cast<MedalType>(type);
-      }
-      JsonFields::ReadInt(s, "expMedal", c.expMedal, what);
-      JsonFields::ReadInt(s, "numberStar", c.numberStar, what);
-      data->medalConfigs.push_back(c);
-    }
-  } else {
-    spdlog::error("{}: no \"medalConfigs\" list", what);
-  }
+  if (TableReflection::DecodeText(text, *data, what) != TableReflection::ReadOutcome::Read) return nullptr;
   return data;
 }
 
-JsonFields::Json MedalData::ToJson() const {
-  JsonFields::Json j;
-  j["medalConfigs"] = JsonFields::Json::array();
-  for (const auto& c : medalConfigs) {
-    JsonFields::Json s;
-    s["level"] = c.level;
-    s["medalType"] = static_cast<int>(c.medalType);
-    s["expMedal"] = c.expMedal;
-    s["numberStar"] = c.numberStar;
-    j["medalConfigs"].push_back(std::move(s));
-  }
-  return j;
-}
+JsonFields::Json MedalData::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/MedalConfig.h"
@@ -31,7 +32,8 @@ class MedalData {
   std::vector<std::string> SetMedalConfigData();
 
   // None (logged) for text that is not a JSON object; bad steps are logged and skipped.
-  static std::shared_ptr<MedalData> Parse(const std::string& text, const std::string& what = "MedalData");
+  static void Describe(TableFields<MedalData>& t);
+  static std::shared_ptr<MedalData> Parse(std::string_view text, const std::string& what = "MedalData");
   JsonFields::Json ToJson() const;
 
  private:

@@ -2,17 +2,13 @@
 
 namespace Tavoro {
 
-JsonFields::Json MedalJson::ToJson() const {
-  JsonFields::Json j;
-  j["expMedal"] = expMedal;
-  j["level"] = level;
-  return j;
-}
+void MedalJson::Describe(TableFields<MedalJson>& t) { t.Field("expMedal", &MedalJson::expMedal).Field("level", &MedalJson::level); }
+
+JsonFields::Json MedalJson::ToJson() const { return TableReflection::Encode(*this); }
 
 MedalJson MedalJson::FromJson(const JsonFields::Json& j) {
   MedalJson m;
-  JsonFields::ReadInt(j, "expMedal", m.expMedal, "CurrentMedalExp");
-  JsonFields::ReadInt(j, "level", m.level, "CurrentMedalExp");
+  TableReflection::DecodeJson(j, m, "CurrentMedalExp");
   return m;
 }
 

@@ -12,6 +12,7 @@ struct MedalJson {
   int level = 1;
 
   bool operator==(const MedalJson&) const = default;
+  static void Describe(TableFields<MedalJson>& t);
   JsonFields::Json ToJson() const;
   // Fields missing from an older record keep their defaults.
   static MedalJson FromJson(const JsonFields::Json& j);

@@ -15,33 +15,26 @@ std::shared_ptr<Sprite> MiniStory::bgMiniStory() const {
   return World::Current().resources().Load<Sprite>(nameBgMiniStory);
 }
 
+void MiniStory::Describe(TableFields<MiniStory>& t) {
+  t.Noun("a mini story")
+      .Field("Complete", &MiniStory::Complete)
+      .Field("nameStory", &MiniStory::nameStory)
+      .Field("nameBgMiniStory", &MiniStory::nameBgMiniStory)
+      .Field("levelDataText", &MiniStory::levelDataText)
+      // A mini story without levels has no range and would break every lookup after it.
+      .Check([](MiniStory& m, const TableReflection::Place& at) {
+        if (!m.levelDataText.empty()) return true;
+        at.Error(fmt::format("{}: mini story \"{}\" ({}) has no level; left out", at.What(), m.nameStory, at.Path()));
+        return false;
+      });
+}
+
 MiniStory MiniStory::FromJson(const JsonFields::Json& j, const std::string& what) {
   MiniStory m;
-  JsonFields::ReadBool(j, "Complete", m.Complete, what);
-  JsonFields::ReadString(j, "nameStory", m.nameStory, what);
-  JsonFields::ReadString(j, "nameBgMiniStory", m.nameBgMiniStory, what);
-  if (const auto* levels = JsonFields::FindArray(j, "levelDataText", what)) {
-    m.levelDataText.reserve(levels->size());
-    for (std::size_t i = 0; i < levels->size(); ++i) {
-      const auto& entry = (*levels)[i];
-      if (!entry.is_object()) {
-        spdlog::warn("{}: levelDataText[{}] is not a level entry ({}); skipped", what, i, JsonFields::Brief(entry));
-        continue;
-      }
-      m.levelDataText.push_back(LevelWordData::FromJson(entry, what));
-    }
-  }
+  TableReflection::DecodeJson(j, m, what);
   return m;
 }
 
-JsonFields::Json MiniStory::ToJson() const {
-  JsonFields::Json j;
-  j["Complete"] = Complete;
-  j["nameStory"] = nameStory;
-  j["nameBgMiniStory"] = nameBgMiniStory;
-  j["levelDataText"] = JsonFields::Json::array();
-  for (const auto& l : levelDataText) j["levelDataText"].push_back(l.ToJson());
-  return j;
-}
+JsonFields::Json MiniStory::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -26,6 +26,7 @@ class MiniStory {
   // The background picture, loaded on each read; none when it is missing.
   std::shared_ptr<Sprite> bgMiniStory() const;
 
+  static void Describe(TableFields<MiniStory>& t);
   static MiniStory FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 };

@@ -2,20 +2,13 @@
 
 namespace Tavoro {
 
-JsonFields::Json MoreGameConfig::ToJson() const {
-  JsonFields::Json j;
-  j["configDataGames"] = JsonFields::Json::array();
-  for (const auto& g : configDataGames) j["configDataGames"].push_back(g.ToJson());
-  return j;
-}
+void MoreGameConfig::Describe(TableFields<MoreGameConfig>& t) { t.Field("configDataGames", &MoreGameConfig::configDataGames); }
 
-std::optional<MoreGameConfig> MoreGameConfig::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return std::nullopt;
+JsonFields::Json MoreGameConfig::ToJson() const { return TableReflection::Encode(*this); }
+
+std::optional<MoreGameConfig> MoreGameConfig::Parse(std::string_view text, const std::string& what) {
   MoreGameConfig c;
-  if (const auto* games = JsonFields::FindArray(*j, "configDataGames", what))
-    for (const auto& g : *games)
-      if (g.is_object()) c.configDataGames.push_back(ConfigDataGame::FromJson(g, what));
+  if (TableReflection::DecodeText(text, c, what) != TableReflection::ReadOutcome::Read) return std::nullopt;
   return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ConfigDataGame.h"
@@ -12,8 +13,9 @@ namespace Tavoro {
 struct MoreGameConfig {
   std::vector<ConfigDataGame> configDataGames;
 
+  static void Describe(TableFields<MoreGameConfig>& t);
   JsonFields::Json ToJson() const;
-  static std::optional<MoreGameConfig> Parse(const std::string& text, const std::string& what = "MoreGameConfig");
+  static std::optional<MoreGameConfig> Parse(std::string_view text, const std::string& what = "MoreGameConfig");
 };
 
 }  // namespace Tavoro

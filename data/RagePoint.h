@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TableReflection.h"
 #include "messages/ItemType.h"
 
 namespace Tavoro {
@@ -9,6 +10,8 @@ struct RagePoint {
   int rage = 0;
   int reward = 0;
   ItemType itemType = ItemType::COIN;
+
+  static void Describe(TableFields<RagePoint>& t);
 };
 
 }  // namespace Tavoro

@@ -4,17 +4,15 @@
 
 namespace Tavoro {
 
-JsonFields::Json RagePointConfig::ToJson() const {
-  JsonFields::Json j;
-  j["currentRagePoint"] = currentRagePoint;
-  j["indexRagePoint"] = indexRagePoint;
-  return j;
+void RagePointConfig::Describe(TableFields<RagePointConfig>& t) {
+  t.Field("currentRagePoint", &RagePointConfig::currentRagePoint).Field("indexRagePoint", &RagePointConfig::indexRagePoint);
 }
+
+JsonFields::Json RagePointConfig::ToJson() const { return TableReflection::Encode(*this); }
 
 RagePointConfig RagePointConfig::FromJson(const JsonFields::Json& j) {
   RagePointConfig c;
-  JsonFields::ReadInt(j, "currentRagePoint", c.currentRagePoint, "RagePoint");
-  JsonFields::ReadInt(j, "indexRagePoint", c.indexRagePoint, "RagePoint");
+  TableReflection::DecodeJson(j, c, "RagePoint");
   return c;
 }
 

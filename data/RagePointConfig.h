@@ -11,6 +11,7 @@ struct RagePointConfig {
   int currentRagePoint = 0;
   int indexRagePoint = 0;
 
+  static void Describe(TableFields<RagePointConfig>& t);
   JsonFields::Json ToJson() const;
   // Fields missing from an older record keep their defaults.
   static RagePointConfig FromJson(const JsonFields::Json& j);

@@ -69,47 +69,28 @@ std::vector<std::string> RagePointData::SetRagePoint() {
   return changes;
 }
 
-std::shared_ptr<RagePointData> RagePointData::Parse(const std::string& text, const std::string& what) {
-  auto j = JsonFields::ParseObject(text, what);
-  if (!j) return nullptr;
+void RagePoint::Describe(TableFields<RagePoint>& t) {
+  t.Noun("a step")
+      .Field("rage", &RagePoint::rage)
+      .Field("reward", &RagePoint::reward)
+      .Field("itemType", &RagePoint::itemType)
+      .Range(0, 2, OutOfRange::Clamp)
+      // A step of no points would be full forever and divide by zero.
+      .Check([](RagePoint& p, const TableReflection::Place& at) {
+        if (p.rage > 0) return true;
+        at.Error(fmt::format("{}: {} needs more than 0 points (has {}); left out", at.What(), at.Path(), p.rage));
+        return false;
+      });
+}
+
+void RagePointData::Describe(TableFields<RagePointData>& t) { t.Field("ragePoints", &RagePointData::ragePoints).Required(); }
+
+std::shared_ptr<RagePointData> RagePointData::Parse(std::string_view text, const std::string& what) {
   auto data = std::make_shared<RagePointData>();
-  const auto* steps = JsonFields::FindArray(*j, "ragePoints", what);
-  if (!steps) {
-    spdlog::error("{}: no \"ragePoints\" list", what);
-    return data;
-  }
-  for (std::size_t i = 0; i < steps->size(); ++i) {
-    const auto& s = (*steps)[i];
-    if (!s.is_object()) {
-      spdlog::warn("{}: ragePoints[{}] is not a step; skipped", what, i);
-      continue;
-    }
-    RagePoint p;
-    int type = 0;
-    JsonFields::ReadInt(s, "rage", p.rage, what);
-    JsonFields::ReadInt(s, "reward", p.reward, what);
-    if (JsonFields::ReadInt(s, "itemType", type, what)) p.itemType = static_cast<ItemType>(std::clamp(type, 0, 2));
-    // A step of no points would be full forever and divide by zero.
-    if (p.rage <= 0) {
-      spdlog::error("{}: ragePoints[{}] needs more than 0 points (has {}); left out", what, i, p.rage);
-      continue;
-    }
-    data->ragePoints.push_back(p);
-  }
+  if (TableReflection::DecodeText(text, *data, what) != TableReflection::ReadOutcome::Read) return nullptr;
   return data;
 }
 
-JsonFields::Json RagePointData::ToJson() const {
-  JsonFields::Json j;
-  j["ragePoints"] = JsonFields::Json::array();
-  for (const auto& p : ragePoints) {
-    JsonFields::Json s;
-    s["rage"] = p.rage;
-    s["reward"] = p.reward;
-    s["itemType"] = static_cast<int>(p.itemType);
-    j["ragePoints"].push_back(std::move(s));
-  }
-  return j;
-}
+JsonFields::Json RagePointData::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/RagePoint.h"
@@ -34,7 +35,8 @@ class RagePointData {
   std::vector<std::string> SetRagePoint();
 
   // None (logged) for text that is not a JSON object; steps of no points are logged and left out.
-  static std::shared_ptr<RagePointData> Parse(const std::string& text, const std::string& what = "RagePointData");
+  static void Describe(TableFields<RagePointData>& t);
+  static std::shared_ptr<RagePointData> Parse(std::string_view text, const std::string& what = "RagePointData");
   JsonFields::Json ToJson() const;
 
  private:

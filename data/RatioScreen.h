@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/TableReflection.h"
 
 namespace Tavoro {
 
@@ -8,6 +9,8 @@ namespace Tavoro {
 struct RatioScreen {
   Vec2 ratio;
   Vec2 scale{1, 1};
+
+  static void Describe(TableFields<RatioScreen>& t);
 };
 
 }  // namespace Tavoro

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/JsonFields.h"
@@ -18,7 +19,8 @@ class RatioScreenData {
   Vec3 ScaleFor(float screenWidth, float screenHeight) const;
 
   // None (logged) for text that is not a JSON object; entries without a usable ratio are left out.
-  static std::shared_ptr<RatioScreenData> Parse(const std::string& text, const std::string& what = "RatioScreenData");
+  static void Describe(TableFields<RatioScreenData>& t);
+  static std::shared_ptr<RatioScreenData> Parse(std::string_view text, const std::string& what = "RatioScreenData");
   JsonFields::Json ToJson() const;
 };
 

@@ -11,26 +11,30 @@ namespace Tavoro {
 namespace {
 template <class T, class ParseFn>
 void Register(Resources& resources, ParseFn parse) {
-  resources.RegisterLoader<T>({".json"}, [parse](const std::string& path, const std::filesystem::path&, const Resources::Bytes& bytes) {
-    return parse(std::string(bytes.begin(), bytes.end()), path);
-  });
+  // Tables are plain data: they are read on the worker, off the frame.
+  resources.RegisterLoader<T>(
+      {".json"},
+      [parse](const std::string& path, const std::filesystem::path&, const Resources::Bytes& bytes) {
+        return parse(std::string_view(bytes.data(), bytes.size()), path);
+      },
+      Resources::MakeOn::Worker);
 }
 // Every world knows the tables from the start; no load has to teach them first.
 const bool kTableLoaders = Resources::AddStandardLoaders([](Resources& r) { SaveLoadDataFromResource::RegisterLoaders(r); });
 }  // namespace
 
 void SaveLoadDataFromResource::RegisterLoaders(Resources& resources) {
-  Register<ChapterDataJson>(resources, [](const std::string& text, const std::string& path) -> std::shared_ptr<ChapterDataJson> {
+  Register<ChapterDataJson>(resources, [](std::string_view text, const std::string& path) -> std::shared_ptr<ChapterDataJson> {
     auto parsed = ChapterDataJson::Parse(text, path);
     return parsed ? std::make_shared<ChapterDataJson>(std::move(*parsed)) : nullptr;
   });
-  Register<Tavoro::MedalData>(resources, [](const std::string& t, const std::string& p) { return Tavoro::MedalData::Parse(t, p); });
-  Register<Tavoro::RagePointData>(resources, [](const std::string& t, const std::string& p) { return Tavoro::RagePointData::Parse(t, p); });
-  Register<SpinRewardData>(resources, [](const std::string& t, const std::string& p) { return SpinRewardData::Parse(t, p); });
-  Register<ExtraWordRewardData>(resources, [](const std::string& t, const std::string& p) { return ExtraWordRewardData::Parse(t, p); });
-  Register<DailyGiftData>(resources, [](const std::string& t, const std::string& p) { return DailyGiftData::Parse(t, p); });
-  Register<RatioScreenData>(resources, [](const std::string& t, const std::string& p) { return RatioScreenData::Parse(t, p); });
-  Register<AdmobData>(resources, [](const std::string& t, const std::string& p) { return AdmobData::Parse(t, p); });
+  Register<Tavoro::MedalData>(resources, [](std::string_view t, const std::string& p) { return Tavoro::MedalData::Parse(t, p); });
+  Register<Tavoro::RagePointData>(resources, [](std::string_view t, const std::string& p) { return Tavoro::RagePointData::Parse(t, p); });
+  Register<SpinRewardData>(resources, [](std::string_view t, const std::string& p) { return SpinRewardData::Parse(t, p); });
+  Register<ExtraWordRewardData>(resources, [](std::string_view t, const std::string& p) { return ExtraWordRewardData::Parse(t, p); });
+  Register<DailyGiftData>(resources, [](std::string_view t, const std::string& p) { return DailyGiftData::Parse(t, p); });
+  Register<RatioScreenData>(resources, [](std::string_view t, const std::string& p) { return RatioScreenData::Parse(t, p); });
+  Register<AdmobData>(resources, [](std::string_view t, const std::string& p) { return AdmobData::Parse(t, p); });
 }
 
 Resources* SaveLoadDataFromResource::CurrentResourcesOrNull() {
@@ -85,15 +89,15 @@ std::optional<DataWord> SaveLoadDataFromResource::LoadPlayableLevel(int level, s
     return std::nullopt;
   }
   auto asset = LoadLevelBy(level);
-  const auto j = asset ? JsonFields::Json::parse(asset->text, nullptr, false) : JsonFields::Json();
-  if (!asset || j.is_discarded() || !j.is_object()) {
-    problem = !asset ? "the file cannot be read" : asset->text.empty() ? "the file is empty" : "the file is not a level record";
+  if (!asset) {
+    problem = "the file cannot be read";
     return std::nullopt;
   }
-  DataWord d = DataWord::FromJson(j, path);
-  problem = d.PlayProblem();
+  auto d = DataWord::ParseQuiet(asset->text, path, problem);
+  if (!d) return std::nullopt;
+  problem = d->PlayProblem();
   if (!problem.empty()) return std::nullopt;
-  d.LowerCaseTiles();
+  d->LowerCaseTiles();
   return d;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TableReflection.h"
 #include "messages/ItemType.h"
 
 namespace Tavoro {
@@ -9,6 +10,8 @@ struct SpinReward {
   int percent = 0;
   int amount = 0;
   ItemType itemType = ItemType::COIN;
+
+  static void Describe(TableFields<SpinReward>& t);
 };
 
 }  // namespace Tavoro

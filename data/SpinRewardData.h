@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/JsonFields.h"
@@ -20,7 +21,8 @@ class SpinRewardData {
 
   // None (logged) for text that is not a JSON object. A table that is not six sectors summing to
   // 100 is logged but kept.
-  static std::shared_ptr<SpinRewardData> Parse(const std::string& text, const std::string& what = "SpinRewardData");
+  static void Describe(TableFields<SpinRewardData>& t);
+  static std::shared_ptr<SpinRewardData> Parse(std::string_view text, const std::string& what = "SpinRewardData");
   JsonFields::Json ToJson() const;
 };
 

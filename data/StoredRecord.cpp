@@ -7,8 +7,8 @@ namespace Tavoro {
 std::optional<JsonFields::Json> ReadStoredRecord(IPreferenceStore& store, const std::string& key) {
   const std::string text = store.GetString(key, "");
   if (text.empty()) return std::nullopt;
-  auto j = JsonFields::Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto j = JsonFields::ParseDocument(text);
+  if (!j || !j->is_object()) {
     spdlog::error("Stored \"{}\" cannot be read ({}); using the default record", key, JsonFields::Brief(text));
     return std::nullopt;
   }

@@ -13,23 +13,20 @@ bool Tutorial::isPlayingTut() const {
   return tutorialPlay.playingTut() || tutorialUseBomb.playingTut() || tutorialUseHint.playingTut() || tutorialUseSpin.playingTut();
 }
 
+void Tutorial::Describe(TableFields<Tutorial>& t) {
+  t.Field("tutorialPlay", &Tutorial::tutorialPlay)
+      .Field("tutorialUseBomb", &Tutorial::tutorialUseBomb)
+      .Field("tutorialUseHint", &Tutorial::tutorialUseHint)
+      .Field("tutorialUseSpin", &Tutorial::tutorialUseSpin);
+}
+
 Tutorial Tutorial::FromJson(const JsonFields::Json& j) {
   Tutorial t;
   t.Init();
-  if (const auto* s = JsonFields::FindObject(j, "tutorialPlay", kPrefKey)) t.tutorialPlay = TutorialPlay::FromJson(*s, "Tutorial.tutorialPlay");
-  if (const auto* s = JsonFields::FindObject(j, "tutorialUseBomb", kPrefKey)) t.tutorialUseBomb = TutorialUseBomb::FromJson(*s);
-  if (const auto* s = JsonFields::FindObject(j, "tutorialUseHint", kPrefKey)) t.tutorialUseHint = TutorialUseHint::FromJson(*s);
-  if (const auto* s = JsonFields::FindObject(j, "tutorialUseSpin", kPrefKey)) t.tutorialUseSpin = TutorialPlay::FromJson(*s, "Tutorial.tutorialUseSpin");
+  TableReflection::DecodeJson(j, t, kPrefKey);
   return t;
 }
 
-JsonFields::Json Tutorial::ToJson() const {
-  JsonFields::Json j;
-  j["tutorialPlay"] = tutorialPlay.ToJson();
-  j["tutorialUseBomb"] = tutorialUseBomb.ToJson();
-  j["tutorialUseHint"] = tutorialUseHint.ToJson();
-  j["tutorialUseSpin"] = tutorialUseSpin.ToJson();
-  return j;
-}
+JsonFields::Json Tutorial::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -24,6 +24,7 @@ class Tutorial {
   bool isPlayingTut() const;
 
   // Steps missing from an older record start fresh; the running flags are never read back.
+  static void Describe(TableFields<Tutorial>& t);
   static Tutorial FromJson(const JsonFields::Json& j);
   JsonFields::Json ToJson() const;
 };

@@ -8,18 +8,17 @@ int TutorialPlay::CheckLetter(const std::string& letter) const {
   return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
 }
 
+void TutorialPlay::Describe(TableFields<TutorialPlay>& t) {
+  DescribeBase(t);
+  t.Field("key", &TutorialPlay::key);
+}
+
 TutorialPlay TutorialPlay::FromJson(const JsonFields::Json& j, const std::string& what) {
   TutorialPlay t;
-  t.ReadBase(j, what);
-  JsonFields::ReadString(j, "key", t.key, what);
+  TableReflection::DecodeJson(j, t, what);
   return t;
 }
 
-JsonFields::Json TutorialPlay::ToJson() const {
-  JsonFields::Json j;
-  WriteBase(j);
-  j["key"] = key;
-  return j;
-}
+JsonFields::Json TutorialPlay::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

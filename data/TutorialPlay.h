@@ -14,6 +14,7 @@ class TutorialPlay : public BaseTutorial {
   // 1 + the position of the letter's first character in key (first occurrence), 0 when absent.
   int CheckLetter(const std::string& letter) const;
 
+  static void Describe(TableFields<TutorialPlay>& t);
   static TutorialPlay FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/DailyGift.h"
+#include "engine/core/TableReflection.h"
 
 namespace Tavoro {
 
@@ -17,6 +18,8 @@ class Week {
   // "completeThisWeek" + WeekID: the seventh day has been claimed; written through at once.
   ReactiveValue<bool>& CompleteThisWeek();
   std::string CompleteThisWeekKey() const { return "completeThisWeek" + std::to_string(WeekID); }
+
+  static void Describe(TableFields<Week>& t);
 
  private:
   std::shared_ptr<ReactiveValue<bool>> completeThisWeek;

@@ -2,18 +2,14 @@
 
 namespace Tavoro {
 
+void Word::Describe(TableFields<Word>& t) { t.Noun("a word record").Field("mainKeyWord", &Word::mainKeyWord).Field("word", &Word::word); }
+
 Word Word::FromJson(const JsonFields::Json& j, const std::string& what) {
   Word w;
-  JsonFields::ReadBool(j, "mainKeyWord", w.mainKeyWord, what);
-  JsonFields::ReadString(j, "word", w.word, what);
+  TableReflection::DecodeJson(j, w, what);
   return w;
 }
 
-JsonFields::Json Word::ToJson() const {
-  JsonFields::Json j;
-  j["mainKeyWord"] = mainKeyWord;
-  j["word"] = word;
-  return j;
-}
+JsonFields::Json Word::ToJson() const { return TableReflection::Encode(*this); }
 
 }  // namespace Tavoro

@@ -15,6 +15,7 @@ class Word {
   bool MainKeyWord() const { return mainKeyWord; }
 
   // {"mainKeyWord": ..., "word": ...}; bad fields are logged under `what` and keep their default.
+  static void Describe(TableFields<Word>& t);
   static Word FromJson(const JsonFields::Json& j, const std::string& what);
   JsonFields::Json ToJson() const;
 

@@ -85,15 +85,19 @@ void Resources::LogMissing(const std::string& path, std::type_index type) {
     spdlog::error("Resource not found: {} ({})", path, DemangleTypeName(type.name()));
 }
 
-std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
-  auto it = loaders_.find(type);
-  if (it == loaders_.end()) return nullptr;
-  std::shared_ptr<void> made;
+std::shared_ptr<void> Resources::MakeWith(const LoaderEntry& entry, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
   try {
-    made = it->second.load(path, file, bytes);
+    return entry.load(path, file, bytes);
   } catch (const std::exception& e) {
     spdlog::error("Cannot load {}: {}", file.string(), e.what());
   }
+  return nullptr;
+}
+
+std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
+  auto it = loaders_.find(type);
+  if (it == loaders_.end()) return nullptr;
+  std::shared_ptr<void> made = MakeWith(it->second, path, file, bytes);
   if (made) cache_[{type, path}] = made;
   return made;
 }
@@ -101,6 +105,12 @@ std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& p
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
   auto cached = cache_.find({type, path});
   if (cached != cache_.end()) return cached->second;
+  auto making = inFlight_.find({type, path});
+  if (making != inFlight_.end()) {
+    auto made = making->second.made.get();
+    if (made) cache_[{type, path}] = made;
+    return made;
+  }
   auto it = loaders_.find(type);
   if (it == loaders_.end()) {
     spdlog::error("No loader for resource type {} (path {})", DemangleTypeName(type.name()), path);
@@ -130,6 +140,39 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
   if (file.empty()) {
     LogMissing(path, type);
     scheduler_->Post([done = std::move(done)] { done(nullptr); });
+    return;
+  }
+  if (it->second.makeOn == MakeOn::Worker) {
+    auto making = inFlight_.find({type, path});
+    if (making != inFlight_.end()) {
+      making->second.waiting.push_back(std::move(done));
+      return;
+    }
+    auto promise = std::make_shared<std::promise<std::shared_ptr<void>>>();
+    InFlight& entry = inFlight_[{type, path}];
+    entry.made = promise->get_future().share();
+    entry.waiting.push_back(std::move(done));
+    // The worker gets its own copy of the loader: the table of loaders stays the main thread's.
+    scheduler_->RunOnWorker(
+        [loader = it->second, path, file, promise] {
+          Bytes bytes;
+          if (!ReadFileBytes(file, bytes)) bytes.clear();
+          auto made = MakeWith(loader, path, file, bytes);
+          promise->set_value(made);
+          return made;
+        },
+        [this, type, path](std::shared_ptr<void> made) {
+          auto node = inFlight_.extract({type, path});
+          // A load that could not wait has cached this very object already.
+          auto again = cache_.find({type, path});
+          if (again != cache_.end())
+            made = again->second;
+          else if (made)
+            cache_[{type, path}] = made;
+          if (node)
+            for (auto& d : node.mapped().waiting) d(made);
+        },
+        Scheduler::Forever());
     return;
   }
   scheduler_->RunOnWorker(

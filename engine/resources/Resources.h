@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,10 +49,16 @@ class Resources {
   // Lets async loads hand their result back on the main thread.
   void SetScheduler(Scheduler* s) { scheduler_ = s; }
 
+  // Where an async load makes its object. Most objects touch the renderer or the scene and are
+  // made on the main thread; a loader that only turns bytes into data (a table) may run on the
+  // worker too, so that a large file costs the frame nothing.
+  enum class MakeOn { MainThread, Worker };
+
   template <class T>
-  void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
+  void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader, MakeOn makeOn = MakeOn::MainThread) {
     auto& entry = loaders_[std::type_index(typeid(T))];
     entry.extensions = std::move(extensions);
+    entry.makeOn = makeOn;
     entry.load = [loader = std::move(loader)](const std::string& p, const std::filesystem::path& f, const Bytes& b) -> std::shared_ptr<void> {
       return loader(p, f, b);
     };
@@ -62,8 +69,9 @@ class Resources {
     return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
   }
 
-  // Reads the file on a worker thread and makes the object on the main thread; `done` gets none
-  // for a missing resource. A cached resource completes on the next frame.
+  // Reads the file on a worker thread and makes the object on the main thread (or on the worker,
+  // for a loader registered with MakeOn::Worker); `done` gets none for a missing resource. A
+  // cached resource completes on the next frame.
   template <class T>
   void LoadAsync(const std::string& path, std::function<void(std::shared_ptr<T>)> done) {
     LoadAsyncErased(std::type_index(typeid(T)), path, [done = std::move(done)](std::shared_ptr<void> r) {
@@ -98,7 +106,10 @@ class Resources {
   struct LoaderEntry {
     std::vector<std::string> extensions;
     std::function<std::shared_ptr<void>(const std::string&, const std::filesystem::path&, const Bytes&)> load;
+    MakeOn makeOn = MakeOn::MainThread;
   };
+  // The loader's call itself, shielded from its exceptions (logged).
+  static std::shared_ptr<void> MakeWith(const LoaderEntry& entry, const std::string& path, const std::filesystem::path& file, const Bytes& bytes);
   std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
   void LoadAsyncErased(std::type_index type, const std::string& path, std::function<void(std::shared_ptr<void>)> done);
   std::shared_ptr<void> Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes);
@@ -108,6 +119,13 @@ class Resources {
   Scheduler* scheduler_ = nullptr;
   std::map<std::type_index, LoaderEntry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  // Objects being made on the worker: a load of the same path meanwhile waits for that one
+  // instead of making (and logging about) a second.
+  struct InFlight {
+    std::shared_future<std::shared_ptr<void>> made;
+    std::vector<std::function<void(std::shared_ptr<void>)>> waiting;
+  };
+  std::map<std::pair<std::type_index, std::string>, InFlight> inFlight_;
   std::set<std::string> missingLogged_;
   Priority priority_ = Priority::Normal;
 };

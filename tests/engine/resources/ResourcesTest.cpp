@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "data/ChapterDataJson.h"
 #include "data/SaveLoadDataFromResource.h"
@@ -60,6 +62,55 @@ TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
   h.SettleWorkers();
   ASSERT_TRUE(done);
   EXPECT_EQ(async.get(), r.Load<TextAsset>("Lvls/Level1").get());
+}
+
+// A loader of plain data may make its object on the worker; it is still made once per path (a load
+// meanwhile waits for it) and handed over on the main thread.
+struct WorkerNote {
+  std::string text;
+  std::thread::id madeOn;
+};
+
+TEST(Resources, ALoaderMadeOnTheWorkerKeepsOneObjectPerPath) {
+  ::Tavoro::Test::TempDir dir;
+  std::ofstream(dir.path() / "note.txt") << "hello";
+  ::Tavoro::Test::Harness h(dir.path());
+  auto& r = h.world().resources();
+  std::atomic<int> made = 0;
+  r.RegisterLoader<WorkerNote>(
+      {".txt"},
+      [&made](const std::string&, const std::filesystem::path&, const Resources::Bytes& bytes) {
+        ++made;
+        return std::make_shared<WorkerNote>(WorkerNote{std::string(bytes.begin(), bytes.end()), std::this_thread::get_id()});
+      },
+      Resources::MakeOn::Worker);
+  std::vector<std::shared_ptr<WorkerNote>> got;
+  std::vector<std::thread::id> handedOn;
+  for (int i = 0; i < 2; ++i)
+    r.LoadAsync<WorkerNote>("note", [&](std::shared_ptr<WorkerNote> n) {
+      got.push_back(n);
+      handedOn.push_back(std::this_thread::get_id());
+    });
+  bool missingDone = false;
+  std::shared_ptr<WorkerNote> missing = std::make_shared<WorkerNote>();
+  r.LoadAsync<WorkerNote>("absent", [&](std::shared_ptr<WorkerNote> n) {
+    missing = n;
+    missingDone = true;
+  });
+  // A load that cannot wait for a frame takes the object being made.
+  auto now = r.Load<WorkerNote>("note");
+  ASSERT_NE(now, nullptr);
+  h.SettleWorkers();
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_NE(got[0], nullptr);
+  EXPECT_EQ(got[0]->text, "hello");
+  EXPECT_NE(got[0]->madeOn, std::this_thread::get_id());
+  EXPECT_EQ(got[0].get(), got[1].get()) << "two loads in flight give one object";
+  EXPECT_EQ(got[0].get(), now.get());
+  for (auto id : handedOn) EXPECT_EQ(id, std::this_thread::get_id());
+  EXPECT_TRUE(missingDone);
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(made, 1);
 }
 
 }  // namespace
