@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "engine/core/TableReflection.h"
 #include "engine/storage/IPreferenceStore.h"
 
 namespace Tavoro {
@@ -21,13 +21,12 @@ std::vector<int> DailyPuzzleRecord::ReadSolved() {
   const std::string text = store.GetString(kSolvedDays, "");
   std::vector<int> days;
   if (text.empty()) return days;
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_array()) {
+  // Read by the stored records' own rules: a damaged list is one line and counts as none.
+  if (TableReflection::DecodeText(text, days, kSolvedDays, TableReflection::Unreadable::Quiet) != TableReflection::ReadOutcome::Read) {
     spdlog::error("DailyPuzzleRecord: \"{}\" is no list of dates; starting from none", kSolvedDays);
-    return days;
+    return {};
   }
-  for (const auto& v : j)
-    if (v.is_number_integer() && CalendarDate::FromKey(v.get<int>()).Valid()) days.push_back(v.get<int>());
+  std::erase_if(days, [](int key) { return !CalendarDate::FromKey(key).Valid(); });
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
   return days;
@@ -68,7 +67,7 @@ DailyPuzzleRecord::Solve DailyPuzzleRecord::MarkSolved(const CalendarDate& date)
   days.insert(std::upper_bound(days.begin(), days.end(), date.Key()), date.Key());
   const int oldest = (CalendarDate::FromKey(days.back()).year - (kKeptYears - 1)) * 10000;
   days.erase(days.begin(), std::lower_bound(days.begin(), days.end(), oldest));
-  store.SetString(kSolvedDays, nlohmann::json(days).dump());
+  store.SetString(kSolvedDays, TableReflection::Encode(days).dump());
 
   const auto last = CalendarDate::FromKey(store.GetInt(kLastSolved, 0));
   int streak = std::max(0, store.GetInt(kStreak, 0));
