@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -111,7 +112,7 @@ inline __m128i Over4(__m128i src, __m128i dst) {
 #endif
 
 // d[i] = Over(s[i], d[i]): runs of opaque or clear pixels cost a store or nothing.
-void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
+void BlendSpanSse2(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
@@ -130,7 +131,7 @@ void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
 }
 
 // d[i] = Over(colour, d[i]).
-void BlendSpanConst(uint32_t* d, uint32_t colour, int n) {
+void BlendSpanConstSse2(uint32_t* d, uint32_t colour, int n) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i src = _mm_set1_epi32(static_cast<int>(colour));
@@ -141,6 +142,47 @@ void BlendSpanConst(uint32_t* d, uint32_t colour, int n) {
 #endif
   for (; i < n; ++i) d[i] = Over(colour, d[i]);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight premultiplied pixels over eight others; Over4's arithmetic, lane by lane.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
+  const __m256i s16lo = _mm256_unpacklo_epi8(src, zero), s16hi = _mm256_unpackhi_epi8(src, zero);
+  const __m256i iaLo = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16lo, 0xFF), 0xFF));
+  const __m256i iaHi = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16hi, 0xFF), 0xFF));
+  __m256i tLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), c128);
+  __m256i tHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), iaHi), c128);
+  tLo = _mm256_srli_epi16(_mm256_add_epi16(tLo, _mm256_srli_epi16(tLo, 8)), 8);
+  tHi = _mm256_srli_epi16(_mm256_add_epi16(tHi, _mm256_srli_epi16(tHi, 8)), 8);
+  return _mm256_add_epi8(src, _mm256_packus_epi16(tLo, tHi));
+}
+
+__attribute__((target("avx2"))) void BlendSpanAvx2(uint32_t* d, const uint32_t* s, int n) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(src, zero)) == -1) continue;
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
+  }
+  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+
+__attribute__((target("avx2"))) void BlendSpanConstAvx2(uint32_t* d, uint32_t colour, int n) {
+  const __m256i src = _mm256_set1_epi32(static_cast<int>(colour));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
+  }
+  for (; i < n; ++i) d[i] = Over(colour, d[i]);
+}
+#endif
 
 // Source pixels are made a chunk at a time, then copied or blended in one go.
 constexpr int kChunk = 256;
@@ -217,20 +259,24 @@ inline __m128i Bilinear4(const uint32_t p00[4], const uint32_t p01[4], const uin
 }
 #endif
 
-// The i in [0, n) for which lo <= a + i * d < hi, an interval since the value is linear in i.
+// llround for the values the rasteriser rounds: floats scaled by 65536 (or clamped to a few
+// million), whose halves are exact in a double, so adding a half and truncating is exact.
+inline int64_t RoundHalfAway(double x) { return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5)); }
+
+// The i in [0, n) for which lo <= a + i * d < hi, an interval since the value is linear in i; or
+// a little less of it (it only picks which of two ways, giving the same samples, does the work).
 inline void LinearRun(int64_t a, int64_t d, int64_t lo, int64_t hi, int n, int& first, int& end) {
-  auto floorDiv = [](int64_t x, int64_t y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
-  auto ceilDiv = [](int64_t x, int64_t y) { return x >= 0 ? (x + y - 1) / y : -((-x) / y); };
-  int64_t f, e;
+  int64_t f = 0, e = 0;
   if (d == 0) {
-    f = 0;
     e = a >= lo && a < hi ? n : 0;
-  } else if (d > 0) {
-    f = ceilDiv(lo - a, d);
-    e = ceilDiv(hi - a, d);
   } else {
-    f = floorDiv(a - hi, -d) + 1;
-    e = floorDiv(a - lo, -d) + 1;
+    // Going up: from x to before y; going down: from after y to x. Truncating and stepping in
+    // from each end keeps the rounding from reaching outside.
+    auto whole = [](double z) { return static_cast<int64_t>(std::clamp(z, -1e9, 1e9)); };
+    const double r = 1.0 / static_cast<double>(d);
+    const int64_t x = whole(static_cast<double>(lo - a) * r), y = whole(static_cast<double>(hi - a) * r);
+    f = (d > 0 ? x : y) + 2;
+    e = (d > 0 ? y : x) - 1;
   }
   first = static_cast<int>(std::clamp<int64_t>(f, 0, n));
   end = static_cast<int>(std::clamp<int64_t>(e, first, n));
@@ -241,13 +287,13 @@ inline void LinearRun(int64_t a, int64_t d, int64_t lo, int64_t hi, int n, int& 
 // as Lerp lane by lane. Flat colour, where all four texels agree, is that texel as it is.
 using SampleLineFn = void (*)(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
 
-#if defined(__SSE2__)
 void SampleLineSse2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), low8 = _mm_set1_epi32(0xFF);
   auto lerp = [&](__m128i p, __m128i q, __m128i f) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(q, f)), 8);
   };
-  int i = 0;
   for (; i + 4 <= n; i += 4) {
     const uint32_t* r[4];
     int32_t uu[4], vv[4];
@@ -280,13 +326,13 @@ void SampleLineSse2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, 
                             lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi), wyHi);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
+#endif
   for (; i < n; ++i, u += du, v += dv) {
     const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
     const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
     out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r0[stride], r0[stride + 1], fx), fy);
   }
 }
-#endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TAVORO_SOFT_AVX2 1
@@ -307,13 +353,24 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
   int i = 0;
   for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
     const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), duStep), vv = _mm256_add_epi32(_mm256_set1_epi32(v), dvStep);
-    // Eight loads each beat a gather on the processors measured.
+    // Each texel with its right neighbour in one load, which beats a gather on the processors
+    // measured; then the pairs are parted into left and right texels.
     alignas(32) int32_t at[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), strideV), _mm256_srai_epi32(uu, 16)));
-#define TAVORO_ROW8(p) _mm256_setr_epi32((p)[at[0]], (p)[at[1]], (p)[at[2]], (p)[at[3]], (p)[at[4]], (p)[at[5]], (p)[at[6]], (p)[at[7]])
-    const __m256i a = TAVORO_ROW8(base), b = TAVORO_ROW8(base + 1), c = TAVORO_ROW8(below), d = TAVORO_ROW8(below + 1);
-#undef TAVORO_ROW8
+    auto pair = [](const int* p) {
+      long long q;
+      std::memcpy(&q, p, sizeof q);
+      return q;
+    };
+    const __m256 top0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[5]), pair(base + at[4]), pair(base + at[1]), pair(base + at[0])));
+    const __m256 top1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[7]), pair(base + at[6]), pair(base + at[3]), pair(base + at[2])));
+    const __m256 bot0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[5]), pair(below + at[4]), pair(below + at[1]), pair(below + at[0])));
+    const __m256 bot1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]), pair(below + at[3]), pair(below + at[2])));
+    const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(3, 1, 3, 1)));
     const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
     if (_mm256_movemask_epi8(same) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
@@ -339,30 +396,40 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
 }
 #endif
 
-void SampleLinePlain(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
-  for (int i = 0; i < n; ++i, u += du, v += dv) {
-    const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
-    const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r0[stride], r0[stride + 1], fx), fy);
-  }
-}
 
-// The widest kernel this processor runs; TAVORO_SOFT_SIMD=sse2 or =none picks a narrower one.
-SampleLineFn PickSampleLine() {
-  const char* want = std::getenv("TAVORO_SOFT_SIMD");
-  const std::string w = want ? want : "";
-  if (w == "none") return SampleLinePlain;
+// The painting loops, in the widest form this processor runs; all give the same pixels.
+struct Kernels {
+  SampleLineFn sampleLine;
+  void (*blendSpan)(uint32_t* d, const uint32_t* s, int n);
+  void (*blendSpanConst)(uint32_t* d, uint32_t colour, int n);
+};
+
 #if defined(TAVORO_SOFT_AVX2)
-  if (w != "sse2" && __builtin_cpu_supports("avx2")) return SampleLineAvx2;
+constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2};
 #endif
-#if defined(__SSE2__)
-  return SampleLineSse2;
+constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2};
+
+bool WideVectorsPresent() {
+#if defined(TAVORO_SOFT_AVX2)
+  return __builtin_cpu_supports("avx2");
 #else
-  return SampleLinePlain;
+  return false;
 #endif
 }
 
-const SampleLineFn kSampleLine = PickSampleLine();
+Kernels PickKernels(bool wide) {
+#if defined(TAVORO_SOFT_AVX2)
+  if (wide && WideVectorsPresent()) return kAvx2Kernels;
+#endif
+  (void)wide;
+  return kSse2Kernels;
+}
+
+// TAVORO_SOFT_SIMD=sse2 holds to the baseline's own instructions (for comparing).
+Kernels kKernels = PickKernels(!(std::getenv("TAVORO_SOFT_SIMD") && std::string(std::getenv("TAVORO_SOFT_SIMD")) == "sse2"));
+
+inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) { kKernels.blendSpan(d, s, n); }
+inline void BlendSpanConst(uint32_t* d, uint32_t colour, int n) { kKernels.blendSpanConst(d, colour, n); }
 
 // Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
 // rectangle [x0, x1] x [y0, y1] of texels.
@@ -457,6 +524,11 @@ void CentreSpan(double from, double size, int& first, int& end) {
 }
 
 }  // namespace
+
+bool SoftRenderDevice::UseWideVectors(bool on) {
+  kKernels = PickKernels(on);
+  return on && WideVectorsPresent();
+}
 
 SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), target_(static_cast<size_t>(width_) * height_, 0xFF000000u),
@@ -834,16 +906,33 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
       case Command::kTriangles: {
         const Texture* t = c.texture;
         const int tx1 = t ? t->width - 1 : 0, ty1 = t ? t->height - 1 : 0;
+        // Samples with their right and lower neighbours inside the texture need no clamping.
+        const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
+        constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
+        auto clamped = [&](int64_t u, int64_t v) {
+          return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
+                        static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+        };
+        // Each row's span and texel coordinates, worked out once for all its columns.
+        struct RowSpan {
+          int xs, xe;
+          int64_t u, v;    // 16.16 at the row's pixel 0
+          int inFrom, inEnd;  // the pixels whose samples need no clamping
+        };
+        constexpr int kRowBlock = 64;
+        RowSpan spans[kRowBlock];
         for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
           const Triangle& tri = triangles_[k];
-          const int ty0r = std::max(ry0, tri.box.y), ty1r = std::min(ry1, tri.box.y + tri.box.h);
+          const int cxBegin = std::max(rx0, tri.box.x), cxEnd = std::min(rx1, tri.box.x + tri.box.w);
+          if (cxBegin >= cxEnd) continue;
           const Tint flat = Tint::Of(tri.flatTint);
-          // Column by column across the band: a turned picture is read along slanted lines, and
-          // a narrow column's rows reuse each other's texels while they are still in the cache.
-          const int cxEnd = std::min(rx1, tri.box.x + tri.box.w);
-          for (int cx0 = std::max(rx0, tri.box.x); cx0 < cxEnd; cx0 += kTileColumns) {
-          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
-          for (int y = ty0r; y < ty1r; ++y) {
+          const int64_t du = RoundHalfAway(static_cast<double>(tri.u[1]) * 65536), dv = RoundHalfAway(static_cast<double>(tri.v[1]) * 65536);
+          const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
+          for (int by0 = std::max(ry0, tri.box.y), byEnd = std::min(ry1, tri.box.y + tri.box.h); by0 < byEnd; by0 += kRowBlock) {
+          const int by1 = std::min(byEnd, by0 + kRowBlock);
+          for (int y = by0; y < by1; ++y) {
+            RowSpan& span = spans[y - by0];
+            span.xs = span.xe = 0;
             const float yc = y + 0.5f;
             float left = static_cast<float>(tri.box.x) - 1, right = static_cast<float>(tri.box.x + tri.box.w) + 1;
             bool empty = false;
@@ -855,27 +944,37 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             }
             if (empty || left >= right) continue;
             // Left edges take the centres on them, right edges do not: shared edges are painted once.
-            const int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
-            const int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
-            if (xs >= xe) continue;
-            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            span.xs = std::max(cxBegin, static_cast<int>(std::ceil(left - 0.5f)));
+            span.xe = std::min(cxEnd, static_cast<int>(std::ceil(right - 0.5f)));
             // Texel coordinates in 16.16 as a function of the pixel alone, so a partial repaint
             // samples exactly what a whole one does.
             const float yf = static_cast<float>(y);
-            const int64_t du = std::llround(static_cast<double>(tri.u[1]) * 65536), dv = std::llround(static_cast<double>(tri.v[1]) * 65536);
-            const int64_t uRow = std::llround(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
-            const int64_t vRow = std::llround(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
-            const int64_t uFirst = uRow + du * xs, vFirst = vRow + dv * xs;
-            // Samples with their right and lower neighbours inside the texture need no clamping.
-            const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
-            const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
-            constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
-            auto clamped = [&](int64_t u, int64_t v) {
-              return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
-                            static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
-            };
+            span.u = RoundHalfAway(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
+            span.v = RoundHalfAway(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
+            span.inFrom = span.inEnd = span.xs;
+            if (sampled && span.xs < span.xe) {
+              // Samples whose texels and their neighbours lie inside: one run, the coordinates
+              // being linear.
+              const int n = span.xe - span.xs;
+              int uFrom, uEnd, vFrom, vEnd;
+              LinearRun(span.u + du * span.xs, du, 0, uMax, n, uFrom, uEnd);
+              LinearRun(span.v + dv * span.xs, dv, 0, vMax, n, vFrom, vEnd);
+              span.inFrom = span.xs + std::max(uFrom, vFrom);
+              span.inEnd = std::max(span.inFrom, span.xs + std::min(uEnd, vEnd));
+            }
+          }
+          // Column by column across the band: a turned picture is read along slanted lines, and
+          // a narrow column's rows reuse each other's texels while they are still in the cache.
+          for (int cx0 = cxBegin; cx0 < cxEnd; cx0 += kTileColumns) {
+          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
+          for (int y = by0; y < by1; ++y) {
+            const RowSpan& span = spans[y - by0];
+            const int xs = std::max(cx0, span.xs), xe = std::min(cx1, span.xe);
+            if (xs >= xe) continue;
+            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            const float yf = static_cast<float>(y);
             uint32_t buf[kChunk];
-            int64_t u = uFirst, v = vFirst;
+            int64_t u = span.u + du * xs, v = span.v + dv * xs;
             for (int x0 = xs; x0 < xe; x0 += kChunk) {
               const int k = std::min(kChunk, xe - x0);
               if (!t) {
@@ -885,15 +984,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               } else if (!sampled) {
                 for (int i = 0; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               } else {
-                // Samples whose texels and their neighbours lie inside go to the vector kernel in
-                // one run (the coordinates are linear, so they are one run); the edges one by one.
-                int uFrom, uEnd, vFrom, vEnd;
-                LinearRun(u, du, 0, uMax, k, uFrom, uEnd);
-                LinearRun(v, dv, 0, vMax, k, vFrom, vEnd);
-                const int from = std::max(uFrom, vFrom), end = std::max(from, std::min(uEnd, vEnd));
+                // The run inside goes to the vector kernel; the edges one by one.
+                const int from = std::clamp(span.inFrom - x0, 0, k), end = std::clamp(span.inEnd - x0, from, k);
                 for (int i = 0; i < from; ++i, u += du, v += dv) buf[i] = clamped(u, v);
                 if (end > from) {
-                  kSampleLine(t->pixels.data(), t->width, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
+                  kKernels.sampleLine(t->pixels.data(), t->width, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
                               static_cast<int32_t>(dv), end - from, buf + from);
                   u += du * (end - from);
                   v += dv * (end - from);
@@ -918,6 +1013,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             }
           }
           }
+          }
         }
         break;
       }
@@ -925,11 +1021,32 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   }
 }
 
-void SoftRenderDevice::RunOnAll(const std::function<void()>& job) {
+namespace {
+// One frame's bands, claimed one at a time by whichever painting thread comes first.
+struct BandRun {
+  std::atomic<int> next{0}, done{0};
+  int total = 0;
+  const std::function<void(int)>* paint = nullptr;  // valid while a band is left to claim
+};
+}  // namespace
+
+void SoftRenderDevice::RunBands(int bands, const std::function<void(int)>& paint) {
+  auto run = std::make_shared<BandRun>();
+  run->total = bands;
+  run->paint = &paint;
+  auto work = [run] {
+    for (int b; (b = run->next++) < run->total;) {
+      (*run->paint)(b);
+      ++run->done;
+    }
+  };
   if (pool_)
-    for (size_t i = 0; i < pool_->size(); ++i) pool_->Submit(job);
-  job();
-  if (pool_) pool_->WaitIdle();
+    for (size_t i = 0; i < pool_->size(); ++i) pool_->Submit(work);
+  work();
+  // Waits for the bands still being painted, not for helpers yet to wake: on a busy machine one
+  // may wake long after the others have painted everything, and then finds nothing left to do.
+  // A band takes well under a millisecond: spinning wakes sooner than sleeping would.
+  while (run->done.load() < run->total) std::this_thread::yield();
 }
 
 uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
@@ -1123,10 +1240,9 @@ void SoftRenderDevice::Finish() {
       current_.assign(bands, {});
       backdrops_.assign(bands, {});
     }
-    nextBand_ = 0;
     std::atomic<long> painted{0};
-    const std::function<void()> job = [&] {
-      for (int b; (b = nextBand_++) < bands;) {
+    const std::function<void(int)> paintBand = [&](int b) {
+      {
         const int y0 = b * kBandRows, y1 = std::min(height_, (b + 1) * kBandRows);
         const SDL_Rect band{0, y0, width_, y1 - y0};
         BandHistory& now = current_[b];
@@ -1176,7 +1292,7 @@ void SoftRenderDevice::Finish() {
         std::swap(now, previous_[b]);
       }
     };
-    RunOnAll(job);
+    RunBands(bands, paintBand);
     paintedPixels_ = painted;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - traceStart).count();
     if (trace && ms > 8) {

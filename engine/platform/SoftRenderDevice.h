@@ -45,6 +45,10 @@ class SoftRenderDevice final : public RenderDevice {
   void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Pixels painted by the last Finish.
   long paintedPixels() const { return paintedPixels_; }
+  // Whether painting may use the processor's wider vector instructions (AVX2), which it does by
+  // default where they exist; the pixels are the same either way. Returns whether they are used.
+  // Not to be changed while a device paints.
+  static bool UseWideVectors(bool on);
 
   struct Texture;
   struct Command;
@@ -66,8 +70,9 @@ class SoftRenderDevice final : public RenderDevice {
   struct Backdrop;
   // Repaints `rects` of a band (`bounds`: the box around them all); the pixels painted.
   long PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds);
-  // Runs `job` on every painting thread, the caller's included, and waits for them all.
-  void RunOnAll(const std::function<void()>& job);
+  // Paints bands [0, bands) on the painting threads, the caller's included, and returns once
+  // all are painted.
+  void RunBands(int bands, const std::function<void(int)>& paint);
   void Push(Command&& c);
 
   int width_, height_;
@@ -107,7 +112,6 @@ class SoftRenderDevice final : public RenderDevice {
   long paintedPixels_ = 0;
 
   std::unique_ptr<WorkerPool> pool_;  // the painting threads besides the caller's; none for one
-  std::atomic<int> nextBand_{0};
 };
 
 }  // namespace Tavoro
