@@ -66,6 +66,7 @@ struct SoftRenderDevice::Triangle {
   bool flat = false;          // one tint for the whole triangle
   uint32_t flatTint = 0xFFFFFFFF;
   SDL_Rect box{};
+  float px[3], py[3];  // the corners
 };
 
 namespace {
@@ -756,6 +757,10 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
       minY = std::min(minY, a.y);
       maxY = std::max(maxY, a.y);
     }
+    for (int e = 0; e < 3; ++e) {
+      tri.px[e] = p[e]->position.x;
+      tri.py[e] = p[e]->position.y;
+    }
     const float x0 = p[0]->position.x, y0 = p[0]->position.y;
     const float dx1 = p[1]->position.x - x0, dy1 = p[1]->position.y - y0, dx2 = p[2]->position.x - x0, dy2 = p[2]->position.y - y0;
     // A plane through the three values, evaluated at pixel centres.
@@ -1037,7 +1042,7 @@ void SoftRenderDevice::RunBands(int bands, const std::function<void(int)>& paint
   auto work = [run] {
     for (int b; (b = run->next++) < run->total;) {
       (*run->paint)(b);
-      ++run->done;
+      if (++run->done == run->total) run->done.notify_all();
     }
   };
   if (pool_)
@@ -1045,8 +1050,18 @@ void SoftRenderDevice::RunBands(int bands, const std::function<void(int)>& paint
   work();
   // Waits for the bands still being painted, not for helpers yet to wake: on a busy machine one
   // may wake long after the others have painted everything, and then finds nothing left to do.
-  // A band takes well under a millisecond: spinning wakes sooner than sleeping would.
-  while (run->done.load() < run->total) std::this_thread::yield();
+  // A band takes well under a millisecond: spinning a while wakes sooner than sleeping, and
+  // keeps the processor, which yielding it on a busy machine would not.
+  for (int spins = 0; run->done.load() < run->total; ++spins) {
+    if (spins < 20000) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+      continue;
+    }
+    const int d = run->done.load();
+    if (d < run->total) run->done.wait(d);
+  }
 }
 
 uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
@@ -1140,6 +1155,31 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 }
 // Backdrops smaller than this are not worth their copies.
 constexpr long kMinBackdropPixels = 16 * 1024;
+}  // namespace
+
+namespace {
+// The pixels of rows [y0, y1) that a triangle may cover: where its corners and its edges' crossings
+// of the two lines fall, a pixel more either side.
+SDL_Rect SlabBox(const SoftRenderDevice::Triangle& t, int y0, int y1) {
+  float x0 = 1e30f, x1 = -1e30f, top = 1e30f, bottom = -1e30f;
+  auto add = [&](float x, float y) {
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  };
+  const float lines[2] = {static_cast<float>(y0), static_cast<float>(y1)};
+  for (int e = 0; e < 3; ++e) {
+    const float ax = t.px[e], ay = t.py[e], bx = t.px[(e + 1) % 3], by = t.py[(e + 1) % 3];
+    if (ay >= lines[0] && ay <= lines[1]) add(ax, ay);
+    for (float line : lines)
+      if ((ay < line) != (by < line) && ay != by) add(ax + (bx - ax) * (line - ay) / (by - ay), line);
+  }
+  if (x0 > x1) return {0, 0, 0, 0};
+  const int ix0 = static_cast<int>(std::floor(std::max(x0, -1e9f))) - 1, ix1 = static_cast<int>(std::ceil(std::min(x1, 1e9f))) + 1;
+  const int iy0 = static_cast<int>(std::floor(std::max(top, -1e9f))) - 1, iy1 = static_cast<int>(std::ceil(std::min(bottom, 1e9f))) + 1;
+  return Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, {-(1 << 29), y0, 1 << 30, y1 - y0});
+}
 }  // namespace
 
 long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds) {
@@ -1253,11 +1293,11 @@ void SoftRenderDevice::Finish() {
           const Command& c = commands_[i];
           if (c.box.y >= y1 || c.box.y + c.box.h <= y0) continue;
           SDL_Rect box = Intersect(c.box, band);
-          if (c.kind == Command::kTriangles && c.triangleCount > 1) {
+          if (c.kind == Command::kTriangles) {
             // The triangles' own boxes in this band: a turned limb's box is mostly empty here.
             int bx0 = width_, by0 = y1, bx1 = 0, by1 = y0;
             for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
-              const SDL_Rect r = Intersect(triangles_[k].box, band);
+              const SDL_Rect r = Intersect(triangles_[k].box, SlabBox(triangles_[k], y0, y1));
               if (r.w <= 0 || r.h <= 0) continue;
               bx0 = std::min(bx0, r.x);
               by0 = std::min(by0, r.y);

@@ -6,6 +6,7 @@
 
 #include "engine/platform/RenderDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -61,6 +62,10 @@ constexpr int kStableFrames = 3;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
 constexpr long kSweepEvery = 120;
+// Textures not drawn in the last frame go, the longest unused first, while all together take more
+// than this: a few screens of full-screen pictures, which a run through many levels would
+// otherwise gather faster than they age.
+constexpr size_t kBudgetBytes = size_t{48} << 20;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -75,6 +80,38 @@ TextureCache::~TextureCache() {
 void TextureCache::BeginFrame() {
   ++frame_;
   if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
+  KeepWithinBudget(kBudgetBytes);
+}
+
+void TextureCache::KeepWithinBudget(size_t budget) {
+  struct Idle {
+    long used;
+    PictureTextures* data;
+    int key;
+    size_t bytes;
+  };
+  std::vector<Idle> idle;
+  std::vector<std::shared_ptr<PictureTextures>> held;  // alive while their textures are looked at
+  size_t total = 0;
+  for (auto& weak : made_) {
+    auto data = weak.lock();
+    if (!data) continue;
+    for (auto& [key, kept] : data->bySize) {
+      const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
+      total += bytes;
+      if (kept.used < frame_ - 1) idle.push_back({kept.used, data.get(), key, bytes});
+    }
+    held.push_back(std::move(data));
+  }
+  if (total <= budget) return;
+  std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.used < b.used; });
+  for (const Idle& i : idle) {
+    if (total <= budget) break;
+    auto it = i.data->bySize.find(i.key);
+    device_.DestroyTexture(it->second.texture);
+    i.data->bySize.erase(it);
+    total -= i.bytes;
+  }
 }
 
 size_t TextureCache::textureCount() const {

@@ -171,5 +171,41 @@ TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(cache.rasterisedCount(), made) << "the picture on screen throughout was never rasterised again";
 }
 
+// Over the budget, the textures not drawn lately go, the longest unused first; one drawn in the
+// last frame stays even when it alone is over.
+TEST(Textures, OverTheBudgetTheLongestUnusedTexturesGoFirst) {
+  SoftRenderDevice device(64, 64, 1);
+  TextureCache cache(device);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#38f"/></svg>)";
+  Sprite pictures[4];
+  for (Sprite& s : pictures) {
+    s.path = "Image/square.svg";
+    s.isSvg = true;
+    s.bytes.assign(svg.begin(), svg.end());
+    s.width = s.height = 40;
+  }
+  constexpr size_t kOne = 40 * 40 * 4;
+  for (Sprite& s : pictures) {  // one a frame, the first longest ago
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(s, 1.0f), nullptr);
+    device.Finish();
+  }
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(pictures[3], 1.0f), nullptr);
+  cache.KeepWithinBudget(2 * kOne);
+  EXPECT_EQ(cache.textureCount(), 2u);
+  const int made = cache.rasterisedCount();
+  for (int i : {2, 3}) EXPECT_NE(cache.Get(pictures[i], 1.0f), nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made) << "the two drawn last were kept";
+  EXPECT_NE(cache.Get(pictures[0], 1.0f), nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made + 1) << "the first was let go";
+  device.Finish();
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(pictures[0], 1.0f), nullptr);
+  cache.BeginFrame();
+  cache.KeepWithinBudget(0);
+  EXPECT_EQ(cache.textureCount(), 1u) << "the one drawn in the last frame stays";
+}
+
 }  // namespace
 }  // namespace Tavoro
