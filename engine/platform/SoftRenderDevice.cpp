@@ -76,7 +76,7 @@ constexpr int kTileColumns = 128;  // turned pictures are painted in columns thi
 // Scaled copies smaller than this are cheap to redo; all kept ones together stay under the budget.
 // A full board's tiles, scaled to their cells, are far larger together.
 constexpr long kMinKeptPixels = 1024;
-constexpr size_t kMaxKeptBytes = size_t{24} << 20;
+constexpr size_t kMaxKeptBytes = size_t{16} << 20;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 

@@ -62,10 +62,14 @@ constexpr int kStableFrames = 3;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
 constexpr long kSweepEvery = 120;
-// Textures not drawn in the last frame go, the longest unused first, while all together take more
+// Textures not drawn lately go, the longest unused first, while all together take more
 // than this: a few screens of full-screen pictures, which a run through many levels would
 // otherwise gather faster than they age.
-constexpr size_t kBudgetBytes = size_t{48} << 20;
+constexpr size_t kBudgetBytes = size_t{24} << 20;
+// Only textures unused this long go for the budget: a picture hidden for a moment (blinking,
+// between two tween steps) would be rasterised again and again.
+constexpr long kBudgetIdleFrames = 30;
+constexpr size_t kLargeBytes = size_t{2} << 20;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -80,10 +84,10 @@ TextureCache::~TextureCache() {
 void TextureCache::BeginFrame() {
   ++frame_;
   if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
-  KeepWithinBudget(kBudgetBytes);
+  KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
 }
 
-void TextureCache::KeepWithinBudget(size_t budget) {
+void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
   struct Idle {
     long used;
     PictureTextures* data;
@@ -99,7 +103,8 @@ void TextureCache::KeepWithinBudget(size_t budget) {
     for (auto& [key, kept] : data->bySize) {
       const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
       total += bytes;
-      if (kept.used < frame_ - 1) idle.push_back({kept.used, data.get(), key, bytes});
+      // A large picture is seldom hidden for a moment only; it goes sooner.
+      if (kept.used < frame_ - (bytes >= kLargeBytes ? std::min<long>(idleFrames, 2) : idleFrames)) idle.push_back({kept.used, data.get(), key, bytes});
     }
     held.push_back(std::move(data));
   }
@@ -308,6 +313,9 @@ DeviceTexture* TextureCache::Store(Sprite& sprite, PictureTextures& data, int ke
 void TextureCache::ResolvePending() {
   auto requests = std::move(pending_);
   pending_.clear();
+  // A new screen's pictures arrive while the last screen's are still kept: those not drawn in
+  // this frame make room first, so that the two screens do not take their sum.
+  if (!requests.empty()) KeepWithinBudget(kBudgetBytes, 0);
   if (pool_) pool_->WaitIdle();
   for (auto& r : requests) {
     SDL_Surface* surface = FinishDecode(*r);

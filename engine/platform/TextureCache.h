@@ -33,9 +33,9 @@ class TextureCache {
   void BeginFrame();
   // Destroys the textures not drawn in the last `frames` frames.
   void DropUnused(long frames);
-  // Destroys textures not drawn in the last frame, the longest unused first, until all together
-  // take at most `bytes` (or none is left to destroy).
-  void KeepWithinBudget(size_t bytes);
+  // Destroys textures not drawn in the last `idleFrames` frames, the longest unused first, until
+  // all together take at most `bytes` (or none is left to destroy).
+  void KeepWithinBudget(size_t bytes, long idleFrames = 1);
   size_t textureCount() const;
 
   // While deferring, a missing texture is only noted (Get returns none) and its decoding starts
