@@ -62,14 +62,14 @@ constexpr int kStableFrames = 3;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
 constexpr long kSweepEvery = 120;
-// Textures not drawn lately go, the longest unused first, while all together take more
-// than this: a few screens of full-screen pictures, which a run through many levels would
-// otherwise gather faster than they age.
+// Large textures (full-screen places and panels) not drawn lately go, the longest unused first,
+// while all together take more than this: a run through many levels would otherwise gather them
+// faster than they age.
 constexpr size_t kBudgetBytes = size_t{24} << 20;
-// Only textures unused this long go for the budget: a picture hidden for a moment (blinking,
-// between two tween steps) would be rasterised again and again.
-constexpr long kBudgetIdleFrames = 30;
 constexpr size_t kLargeBytes = size_t{2} << 20;
+// A large picture hidden this long goes for the budget; a small one, this other.
+constexpr long kBudgetIdleFrames = 2;
+constexpr long kSmallIdleFrames = 30;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -103,8 +103,10 @@ void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
     for (auto& [key, kept] : data->bySize) {
       const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
       total += bytes;
-      // A large picture is seldom hidden for a moment only; it goes sooner.
-      if (kept.used < frame_ - (bytes >= kLargeBytes ? std::min<long>(idleFrames, 2) : idleFrames)) idle.push_back({kept.used, data.get(), key, bytes});
+      // Large pictures (past screens' places and panels) go soon; small ones only once unused
+      // for longer than a scale animation takes to come round to their size again.
+      if (kept.used < frame_ - (bytes >= kLargeBytes ? idleFrames : std::max(idleFrames, kSmallIdleFrames)))
+        idle.push_back({kept.used, data.get(), key, bytes});
     }
     held.push_back(std::move(data));
   }
@@ -149,7 +151,7 @@ float TextureCache::BucketScale(float scale) {
   return std::exp2(bucket / 4.0f);
 }
 
-DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
+DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
   auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
   if (!data || data->owner.lock() != alive_) {
     data = std::make_shared<PictureTextures>();
@@ -180,7 +182,7 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
       data->seenWidth = exactW;
       data->seenFrame = frame_;
     }
-    const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
+    const int stableFrames = exact && exactW == data->seenWidth ? data->stableFrames : 0;
     if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
       if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) {
@@ -315,7 +317,7 @@ void TextureCache::ResolvePending() {
   pending_.clear();
   // A new screen's pictures arrive while the last screen's are still kept: those not drawn in
   // this frame make room first, so that the two screens do not take their sum.
-  if (!requests.empty()) KeepWithinBudget(kBudgetBytes, 0);
+  if (!requests.empty()) KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
   if (pool_) pool_->WaitIdle();
   for (auto& r : requests) {
     SDL_Surface* surface = FinishDecode(*r);
