@@ -62,12 +62,13 @@ constexpr int kStableFrames = 3;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
 constexpr long kSweepEvery = 120;
-// Large textures (full-screen places and panels) not drawn lately go, the longest unused first,
-// while all together take more than this: a run through many levels would otherwise gather them
-// faster than they age.
+// Textures not drawn lately go, the longest unused first, while all together take more than
+// this: a run through many levels would otherwise gather past screens' pictures faster than they
+// age.
 constexpr size_t kBudgetBytes = size_t{24} << 20;
 constexpr size_t kLargeBytes = size_t{2} << 20;
-// A large picture hidden this long goes for the budget; a small one, this other.
+// A large texture (a full-screen place or panel) unused this long may go for the budget; a small
+// one only after the longer time (half a second), so that one hidden a moment is not made again.
 constexpr long kBudgetIdleFrames = 2;
 constexpr long kSmallIdleFrames = 30;
 }  // namespace
@@ -103,8 +104,7 @@ void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
     for (auto& [key, kept] : data->bySize) {
       const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
       total += bytes;
-      // Large pictures (past screens' places and panels) go soon; small ones only once unused
-      // for longer than a scale animation takes to come round to their size again.
+      // Large pictures (past screens' places and panels) go soon, small ones after a while.
       if (kept.used < frame_ - (bytes >= kLargeBytes ? idleFrames : std::max(idleFrames, kSmallIdleFrames)))
         idle.push_back({kept.used, data.get(), key, bytes});
     }

@@ -35,8 +35,9 @@ class TextureCache {
   void BeginFrame();
   // Destroys the textures not drawn in the last `frames` frames.
   void DropUnused(long frames);
-  // Destroys large textures (2 MB and more) not drawn in the last `idleFrames` frames, the longest
-  // unused first, until all together take at most `bytes` (or none such is left).
+  // Destroys textures not drawn in the last `idleFrames` frames (small ones: half a second at
+  // least), the longest unused first, until all together take at most `bytes` (or none such is
+  // left).
   void KeepWithinBudget(size_t bytes, long idleFrames = 1);
   size_t textureCount() const;
 

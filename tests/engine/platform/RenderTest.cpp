@@ -172,7 +172,7 @@ TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
 }
 
 // Over the budget, the large textures not drawn lately go, the longest unused first; one drawn in
-// the last frame stays even when it alone is over, and small ones are left to age.
+// the last frame stays even when it alone is over, and a small one unused a few frames stays.
 TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
   SoftRenderDevice device(64, 64, 1);
   TextureCache cache(device);
