@@ -67,6 +67,18 @@ void AnimCompleteStory::Start() {
   if (!isPlayingAnim) AnimHandler::Start();
 }
 
+void AnimCompleteStory::OnDestroy() {
+  // A story's pictures are large (full-screen places, many-part characters) and the next level
+  // tells another: their textures go with the screen, and are made again if shown again.
+  for (auto& picture : pictures_) picture->platformData.reset();
+  pictures_.clear();
+  AnimHandler::OnDestroy();
+}
+
+void AnimCompleteStory::KeepPicture(const std::shared_ptr<Sprite>& picture) {
+  if (picture && std::find(pictures_.begin(), pictures_.end(), picture) == pictures_.end()) pictures_.push_back(picture);
+}
+
 bool AnimCompleteStory::Plays(bool background) const {
   return gameObject() && gameObject()->activeSelf() && !IsDestroyed() && isPlayingAnim && isAnimBg == background;
 }
@@ -95,6 +107,10 @@ void AnimCompleteStory::OnAnimStory(const AnimStoryMessage& message) {
 
 void AnimCompleteStory::PlayAnim() {
   isPlayingAnim = true;
+  if (const SkeletonData* data = skeletonComponent ? skeletonComponent->data() : nullptr)
+    for (const auto& skin : data->skins)
+      for (const auto& [slot, byName] : skin.attachments)
+        for (const auto& [name, attachment] : byName) KeepPicture(attachment.sprite);
   spdlog::info("PlayAnim {}", nameAnim);
   if (nameAnim != kSceneBackground) CompleteShowDialogAnim = true;
   ++storySerial_;
@@ -215,6 +231,7 @@ void AnimCompleteStory::LoadBG(const std::string& path) {
     return;
   }
   for (auto& child : gameObject()->children()) child->SetActive(false);
+  KeepPicture(picture);
   nameBg = path;
   auto node = GameObject::Create(path);
   auto* sprite = node->AddComponent<SpriteRenderer>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace Tavoro {
 
 class SkeletonAnimation;
 struct AnimStoryMessage;
+struct Sprite;
 
 // Every background event of the story clips: handler name and the picture it shows, which is the
 // part of the handler's name after its first "_".
@@ -105,6 +107,7 @@ class AnimCompleteStory : public AnimHandler {
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  protected:
   // No dialog line is pending: the story may complete.
@@ -119,6 +122,10 @@ class AnimCompleteStory : public AnimHandler {
   void WatchStory(const std::string& problem, bool logged);
   void CompleteOverdueStory(int serial);
 
+  void KeepPicture(const std::shared_ptr<Sprite>& picture);
+  // The pictures the story has shown (its backgrounds and its skeleton's parts), whose textures
+  // go with its screen.
+  std::vector<std::shared_ptr<Sprite>> pictures_;
   // Counts started states, so timers of an earlier state ignore a later one.
   int storySerial_ = 0;
   // The one-second completion timer of the current state has started.

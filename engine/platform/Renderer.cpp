@@ -271,7 +271,9 @@ void Renderer::DrawMeshes(IMeshProvider& provider, const Affine2D& m, Color tint
       maxU = std::max(maxU, b.vertices[i].uv.x);
     }
     const float uvSpan = std::max(maxU - minU, 1e-3f) * std::max(b.sprite->width, 1);
-    DeviceTexture* tex = textures_.Get(*b.sprite, std::max((maxX - minX) / uvSpan, 0.05f));
+    // Limbs turn and grow as they move: every size held for a moment would get a texture of its
+    // own, which the filtered triangles do not need.
+    DeviceTexture* tex = textures_.Get(*b.sprite, std::max((maxX - minX) / uvSpan, 0.05f), false);
     if (!tex) continue;
     Use(tex);
     const int base = static_cast<int>(vertices_.size());

@@ -6,9 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "engine/platform/Cores.h"
@@ -21,6 +26,9 @@ struct SoftRenderDevice::Texture final : DeviceTexture {
   // Every pixel the same (dimmers, fades, plain panels): any sample of it is that pixel, so it
   // is drawn as a fill and keeps one pixel instead of a screenful.
   bool uniform = false;
+  // The texels that are not clear ({} when none is): pictures cut from art have clear margins,
+  // which a drawing need not sample.
+  SDL_Rect content{};
 };
 
 struct SoftRenderDevice::Command {
@@ -58,6 +66,7 @@ struct SoftRenderDevice::Triangle {
   bool flat = false;          // one tint for the whole triangle
   uint32_t flatTint = 0xFFFFFFFF;
   SDL_Rect box{};
+  float px[3], py[3];  // the corners
 };
 
 namespace {
@@ -65,8 +74,9 @@ namespace {
 constexpr int kBandRows = 48;
 constexpr int kTileColumns = 128;  // turned pictures are painted in columns this wide
 // Scaled copies smaller than this are cheap to redo; all kept ones together stay under the budget.
-constexpr long kMinKeptPixels = 32 * 1024;
-constexpr size_t kMaxKeptBytes = size_t{24} << 20;
+// A full board's tiles, scaled to their cells, are far larger together.
+constexpr long kMinKeptPixels = 1024;
+constexpr size_t kMaxKeptBytes = size_t{16} << 20;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
@@ -103,7 +113,7 @@ inline __m128i Over4(__m128i src, __m128i dst) {
 #endif
 
 // d[i] = Over(s[i], d[i]): runs of opaque or clear pixels cost a store or nothing.
-void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
+void BlendSpanSse2(uint32_t* d, const uint32_t* s, int n) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
@@ -122,7 +132,7 @@ void BlendSpan(uint32_t* d, const uint32_t* s, int n) {
 }
 
 // d[i] = Over(colour, d[i]).
-void BlendSpanConst(uint32_t* d, uint32_t colour, int n) {
+void BlendSpanConstSse2(uint32_t* d, uint32_t colour, int n) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i src = _mm_set1_epi32(static_cast<int>(colour));
@@ -133,6 +143,47 @@ void BlendSpanConst(uint32_t* d, uint32_t colour, int n) {
 #endif
   for (; i < n; ++i) d[i] = Over(colour, d[i]);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight premultiplied pixels over eight others; Over4's arithmetic, lane by lane.
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i src, __m256i dst) {
+  const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
+  const __m256i s16lo = _mm256_unpacklo_epi8(src, zero), s16hi = _mm256_unpackhi_epi8(src, zero);
+  const __m256i iaLo = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16lo, 0xFF), 0xFF));
+  const __m256i iaHi = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16hi, 0xFF), 0xFF));
+  __m256i tLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), c128);
+  __m256i tHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), iaHi), c128);
+  tLo = _mm256_srli_epi16(_mm256_add_epi16(tLo, _mm256_srli_epi16(tLo, 8)), 8);
+  tHi = _mm256_srli_epi16(_mm256_add_epi16(tHi, _mm256_srli_epi16(tHi, 8)), 8);
+  return _mm256_add_epi8(src, _mm256_packus_epi16(tLo, tHi));
+}
+
+__attribute__((target("avx2"))) void BlendSpanAvx2(uint32_t* d, const uint32_t* s, int n) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(src, zero)) == -1) continue;
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
+  }
+  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+
+__attribute__((target("avx2"))) void BlendSpanConstAvx2(uint32_t* d, uint32_t colour, int n) {
+  const __m256i src = _mm256_set1_epi32(static_cast<int>(colour));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
+  }
+  for (; i < n; ++i) d[i] = Over(colour, d[i]);
+}
+#endif
 
 // Source pixels are made a chunk at a time, then copied or blended in one go.
 constexpr int kChunk = 256;
@@ -208,6 +259,178 @@ inline __m128i Bilinear4(const uint32_t p00[4], const uint32_t p01[4], const uin
   return _mm_packus_epi16(lo, hi);
 }
 #endif
+
+// llround for the values the rasteriser rounds: floats scaled by 65536 (or clamped to a few
+// million), whose halves are exact in a double, so adding a half and truncating is exact.
+inline int64_t RoundHalfAway(double x) { return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5)); }
+
+// The i in [0, n) for which lo <= a + i * d < hi, an interval since the value is linear in i; or
+// a little less of it (it only picks which of two ways, giving the same samples, does the work).
+inline void LinearRun(int64_t a, int64_t d, int64_t lo, int64_t hi, int n, int& first, int& end) {
+  int64_t f = 0, e = 0;
+  if (d == 0) {
+    e = a >= lo && a < hi ? n : 0;
+  } else {
+    // Going up: from x to before y; going down: from after y to x. Truncating and stepping in
+    // from each end keeps the rounding from reaching outside.
+    auto whole = [](double z) { return static_cast<int64_t>(std::clamp(z, -1e9, 1e9)); };
+    const double r = 1.0 / static_cast<double>(d);
+    const int64_t x = whole(static_cast<double>(lo - a) * r), y = whole(static_cast<double>(hi - a) * r);
+    f = (d > 0 ? x : y) + 2;
+    e = (d > 0 ? y : x) - 1;
+  }
+  first = static_cast<int>(std::clamp<int64_t>(f, 0, n));
+  end = static_cast<int>(std::clamp<int64_t>(e, first, n));
+}
+
+// Bilinear samples along a line of texels whose every sample has its right and lower neighbours
+// inside the texture (16.16 coordinates, already shifted by half a texel), the same arithmetic
+// as Lerp lane by lane. Flat colour, where all four texels agree, is that texel as it is.
+using SampleLineFn = void (*)(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out);
+
+void SampleLineSse2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256), low8 = _mm_set1_epi32(0xFF);
+  auto lerp = [&](__m128i p, __m128i q, __m128i f) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(q, f)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t* r[4];
+    int32_t uu[4], vv[4];
+    for (int j = 0; j < 4; ++j, u += du, v += dv) {
+      uu[j] = u;
+      vv[j] = v;
+      r[j] = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
+    }
+    const __m128i a = _mm_set_epi32(static_cast<int>(r[3][0]), static_cast<int>(r[2][0]), static_cast<int>(r[1][0]), static_cast<int>(r[0][0]));
+    const __m128i b = _mm_set_epi32(static_cast<int>(r[3][1]), static_cast<int>(r[2][1]), static_cast<int>(r[1][1]), static_cast<int>(r[0][1]));
+    const __m128i c = _mm_set_epi32(static_cast<int>(r[3][stride]), static_cast<int>(r[2][stride]), static_cast<int>(r[1][stride]),
+                                    static_cast<int>(r[0][stride]));
+    const __m128i d = _mm_set_epi32(static_cast<int>(r[3][stride + 1]), static_cast<int>(r[2][stride + 1]),
+                                    static_cast<int>(r[1][stride + 1]), static_cast<int>(r[0][stride + 1]));
+    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(a, b), _mm_cmpeq_epi32(a, c)), _mm_cmpeq_epi32(a, d));
+    if (_mm_movemask_epi8(same) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+      continue;
+    }
+    // Weights, one per pixel, spread over its four channels.
+    __m128i fx = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(uu[3], uu[2], uu[1], uu[0]), 8), low8);
+    __m128i fy = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(vv[3], vv[2], vv[1], vv[0]), 8), low8);
+    fx = _mm_or_si128(fx, _mm_slli_epi32(fx, 16));
+    fy = _mm_or_si128(fy, _mm_slli_epi32(fy, 16));
+    const __m128i wxLo = _mm_unpacklo_epi32(fx, fx), wxHi = _mm_unpackhi_epi32(fx, fx);
+    const __m128i wyLo = _mm_unpacklo_epi32(fy, fy), wyHi = _mm_unpackhi_epi32(fy, fy);
+    const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wxLo),
+                            lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo), wyLo);
+    const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wxHi),
+                            lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi), wyHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i, u += du, v += dv) {
+    const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
+    const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+    out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r0[stride], r0[stride + 1], fx), fy);
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAVORO_SOFT_AVX2 1
+__attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i p, __m256i q, __m256i f) {
+  const __m256i c256 = _mm256_set1_epi16(256);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, _mm256_sub_epi16(c256, f)), _mm256_mullo_epi16(q, f)), 8);
+}
+
+__attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
+                                                    uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(0xFF);
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i duStep = _mm256_mullo_epi32(_mm256_set1_epi32(du), step), dvStep = _mm256_mullo_epi32(_mm256_set1_epi32(dv), step);
+  const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
+  const int* base = reinterpret_cast<const int*>(px);
+  const int* below = reinterpret_cast<const int*>(px + stride);
+  auto lerp = Lerp16x16;
+  int i = 0;
+  for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
+    const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), duStep), vv = _mm256_add_epi32(_mm256_set1_epi32(v), dvStep);
+    // Each texel with its right neighbour in one load, which beats a gather on the processors
+    // measured; then the pairs are parted into left and right texels.
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), strideV), _mm256_srai_epi32(uu, 16)));
+    auto pair = [](const int* p) {
+      long long q;
+      std::memcpy(&q, p, sizeof q);
+      return q;
+    };
+    const __m256 top0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[5]), pair(base + at[4]), pair(base + at[1]), pair(base + at[0])));
+    const __m256 top1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[7]), pair(base + at[6]), pair(base + at[3]), pair(base + at[2])));
+    const __m256 bot0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[5]), pair(below + at[4]), pair(below + at[1]), pair(below + at[0])));
+    const __m256 bot1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]), pair(below + at[3]), pair(below + at[2])));
+    const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
+    if (_mm256_movemask_epi8(same) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
+      continue;
+    }
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), low8), fy = _mm256_and_si256(_mm256_srli_epi32(vv, 8), low8);
+    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    // Unpacking works within each half of the register, the same way for pixels and weights.
+    const __m256i wxLo = _mm256_unpacklo_epi32(fx, fx), wxHi = _mm256_unpackhi_epi32(fx, fx);
+    const __m256i wyLo = _mm256_unpacklo_epi32(fy, fy), wyHi = _mm256_unpackhi_epi32(fy, fy);
+    const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
+                            lerp(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
+    const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
+                            lerp(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i, u += du, v += dv) {
+    const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
+    const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+    out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r0[stride], r0[stride + 1], fx), fy);
+  }
+}
+#endif
+
+
+// The painting loops, in the widest form this processor runs; all give the same pixels.
+struct Kernels {
+  SampleLineFn sampleLine;
+  void (*blendSpan)(uint32_t* d, const uint32_t* s, int n);
+  void (*blendSpanConst)(uint32_t* d, uint32_t colour, int n);
+};
+
+#if defined(TAVORO_SOFT_AVX2)
+constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2};
+#endif
+constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2};
+
+bool WideVectorsPresent() {
+#if defined(TAVORO_SOFT_AVX2)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+Kernels PickKernels(bool wide) {
+#if defined(TAVORO_SOFT_AVX2)
+  if (wide && WideVectorsPresent()) return kAvx2Kernels;
+#endif
+  (void)wide;
+  return kSse2Kernels;
+}
+
+// TAVORO_SOFT_SIMD=sse2 holds to the baseline's own instructions (for comparing).
+Kernels kKernels = PickKernels(!(std::getenv("TAVORO_SOFT_SIMD") && std::string(std::getenv("TAVORO_SOFT_SIMD")) == "sse2"));
+
+inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) { kKernels.blendSpan(d, s, n); }
+inline void BlendSpanConst(uint32_t* d, uint32_t colour, int n) { kKernels.blendSpanConst(d, colour, n); }
 
 // Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
 // rectangle [x0, x1] x [y0, y1] of texels.
@@ -303,6 +526,11 @@ void CentreSpan(double from, double size, int& first, int& end) {
 
 }  // namespace
 
+bool SoftRenderDevice::UseWideVectors(bool on) {
+  kKernels = PickKernels(on);
+  return on && WideVectorsPresent();
+}
+
 SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), target_(static_cast<size_t>(width_) * height_, 0xFF000000u),
       clip_{0, 0, width_, height_} {
@@ -326,15 +554,28 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   t->height = argb->h;
   t->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
   bool opaque = true;
+  int cx0 = argb->w, cy0 = argb->h, cx1 = -1, cy1 = -1;
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
     uint32_t* out = t->pixels.data() + static_cast<size_t>(y) * argb->w;
+    int first = argb->w, last = -1;
     for (int x = 0; x < argb->w; ++x) {
       opaque &= (row[x] >> 24) == 255;
       out[x] = Premultiply(row[x]);
+      if (out[x]) {
+        first = std::min(first, x);
+        last = x;
+      }
+    }
+    if (last >= 0) {
+      cx0 = std::min(cx0, first);
+      cx1 = std::max(cx1, last);
+      cy0 = std::min(cy0, y);
+      cy1 = y;
     }
   }
+  if (cx1 >= 0) t->content = {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
   SDL_UnlockSurface(argb);
   if (argb != surface) SDL_FreeSurface(argb);
   t->opaque = opaque;
@@ -427,6 +668,61 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
   Push(std::move(c));
 }
 
+namespace {
+
+// The pixels of a triangle whose samples may read a texel that is not clear; the others sample
+// nothing (0) and change nothing. Found by cutting the triangle down to where its texel
+// coordinates come within two texels of the picture's content, in the triangle's own planes.
+SDL_Rect SampledBox(const SoftRenderDevice::Texture& t, const SoftRenderDevice::Triangle& tri, const SDL_Vertex* const p[3]) {
+  const SDL_Rect& c = t.content;
+  if (c.w <= 0 || c.h <= 0) return {0, 0, 0, 0};
+  if (c.w == t.width && c.h == t.height) return {-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
+  constexpr double kFree = 1e30;  // a side of the content on the picture's edge: clamped samples reach it from afar
+  const double uLo = c.x == 0 ? -kFree : c.x - 2.0, uHi = c.x + c.w == t.width ? kFree : c.x + c.w + 1.0;
+  const double vLo = c.y == 0 ? -kFree : c.y - 2.0, vHi = c.y + c.h == t.height ? kFree : c.y + c.h + 1.0;
+  struct Point {
+    double x, y;
+  };
+  std::vector<Point> poly, next;
+  poly.reserve(8);
+  next.reserve(8);
+  for (int i = 0; i < 3; ++i) poly.push_back({p[i]->position.x, p[i]->position.y});
+  // The planes give values at pixel centres from pixel indices; at a point of the plane, x + 0.5.
+  auto cut = [&](const float plane[3], double sign, double limit) {
+    auto f = [&](const Point& q) { return sign * (plane[0] + plane[1] * (q.x - 0.5) + plane[2] * (q.y - 0.5) - limit); };
+    next.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Point& a = poly[i];
+      const Point& b = poly[(i + 1) % poly.size()];
+      const double fa = f(a), fb = f(b);
+      if (fa <= 0) next.push_back(a);
+      if ((fa < 0) != (fb < 0) && fa != fb) {
+        const double s = fa / (fa - fb);
+        next.push_back({a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s});
+      }
+    }
+    poly.swap(next);
+  };
+  if (uLo > -kFree) cut(tri.u, -1, uLo);
+  if (uHi < kFree) cut(tri.u, 1, uHi);
+  if (vLo > -kFree) cut(tri.v, -1, vLo);
+  if (vHi < kFree) cut(tri.v, 1, vHi);
+  if (poly.empty()) return {0, 0, 0, 0};
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (const Point& q : poly) {
+    x0 = std::min(x0, q.x);
+    y0 = std::min(y0, q.y);
+    x1 = std::max(x1, q.x);
+    y1 = std::max(y1, q.y);
+  }
+  // A pixel more on every side covers the rounding of the planes and of the fixed-point steps.
+  const int ix0 = static_cast<int>(std::floor(std::max(x0, -1e9))) - 1, iy0 = static_cast<int>(std::floor(std::max(y0, -1e9))) - 1;
+  const int ix1 = static_cast<int>(std::ceil(std::min(x1, 1e9))) + 1, iy1 = static_cast<int>(std::ceil(std::min(y1, 1e9))) + 1;
+  return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+}  // namespace
+
 void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
   auto* t = static_cast<const Texture*>(texture);
   Command c;
@@ -461,6 +757,10 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
       minY = std::min(minY, a.y);
       maxY = std::max(maxY, a.y);
     }
+    for (int e = 0; e < 3; ++e) {
+      tri.px[e] = p[e]->position.x;
+      tri.py[e] = p[e]->position.y;
+    }
     const float x0 = p[0]->position.x, y0 = p[0]->position.y;
     const float dx1 = p[1]->position.x - x0, dy1 = p[1]->position.y - y0, dx2 = p[2]->position.x - x0, dy2 = p[2]->position.y - y0;
     // A plane through the three values, evaluated at pixel centres.
@@ -485,6 +785,7 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
     const int ix0 = static_cast<int>(std::floor(std::max(minX, -1.0f))), iy0 = static_cast<int>(std::floor(std::max(minY, -1.0f)));
     const int ix1 = static_cast<int>(std::ceil(std::min(maxX, width_ + 1.0f))), iy1 = static_cast<int>(std::ceil(std::min(maxY, height_ + 1.0f)));
     tri.box = Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, clip_);
+    if (t && tri.box.w > 0 && tri.box.h > 0) tri.box = Intersect(tri.box, SampledBox(*t, tri, p));
     if (tri.box.w <= 0 || tri.box.h <= 0) continue;
     bx0 = std::min(bx0, tri.box.x);
     by0 = std::min(by0, tri.box.y);
@@ -528,7 +829,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
       case Command::kCopy: {
         const Texture& t = *c.texture;
         const Tint tint = Tint::Of(c.color);
-        if (c.exact) {
+        if (c.exact && !c.scaled) {
           const int sxStep = c.du > 0 ? 1 : -1;
           const int sx0 = static_cast<int>(std::floor(c.u0 + c.du * rx0));
           for (int y = ry0; y < ry1; ++y) {
@@ -558,6 +859,13 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         const auto uLeft = static_cast<int32_t>(std::lround((c.u0 + c.du * c.box.x - 0.5) * 65536));
         // One row of the drawing's source pixels, scaled and tinted, over [from, to).
         auto fetchRow = [&](int y, int from, int to, uint32_t* out) {
+          if (c.exact) {
+            // A tinted picture at its own size: kept, it is tinted once.
+            const int sxStep = c.du > 0 ? 1 : -1;
+            const uint32_t* s = t.pixels.data() + static_cast<size_t>(std::floor(c.v0 + c.dv * y)) * t.width;
+            for (int i = 0, sx = static_cast<int>(std::floor(c.u0 + c.du * from)); i < to - from; ++i, sx += sxStep) out[i] = tint.Apply(s[sx]);
+            return;
+          }
           // The two source rows and their weight are the same along the row.
           const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
           int ya = v >> 16;
@@ -603,16 +911,33 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
       case Command::kTriangles: {
         const Texture* t = c.texture;
         const int tx1 = t ? t->width - 1 : 0, ty1 = t ? t->height - 1 : 0;
+        // Samples with their right and lower neighbours inside the texture need no clamping.
+        const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
+        constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
+        auto clamped = [&](int64_t u, int64_t v) {
+          return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
+                        static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+        };
+        // Each row's span and texel coordinates, worked out once for all its columns.
+        struct RowSpan {
+          int xs, xe;
+          int64_t u, v;    // 16.16 at the row's pixel 0
+          int inFrom, inEnd;  // the pixels whose samples need no clamping
+        };
+        constexpr int kRowBlock = 64;
+        RowSpan spans[kRowBlock];
         for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
           const Triangle& tri = triangles_[k];
-          const int ty0r = std::max(ry0, tri.box.y), ty1r = std::min(ry1, tri.box.y + tri.box.h);
+          const int cxBegin = std::max(rx0, tri.box.x), cxEnd = std::min(rx1, tri.box.x + tri.box.w);
+          if (cxBegin >= cxEnd) continue;
           const Tint flat = Tint::Of(tri.flatTint);
-          // Column by column across the band: a turned picture is read along slanted lines, and
-          // a narrow column's rows reuse each other's texels while they are still in the cache.
-          const int cxEnd = std::min(rx1, tri.box.x + tri.box.w);
-          for (int cx0 = std::max(rx0, tri.box.x); cx0 < cxEnd; cx0 += kTileColumns) {
-          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
-          for (int y = ty0r; y < ty1r; ++y) {
+          const int64_t du = RoundHalfAway(static_cast<double>(tri.u[1]) * 65536), dv = RoundHalfAway(static_cast<double>(tri.v[1]) * 65536);
+          const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
+          for (int by0 = std::max(ry0, tri.box.y), byEnd = std::min(ry1, tri.box.y + tri.box.h); by0 < byEnd; by0 += kRowBlock) {
+          const int by1 = std::min(byEnd, by0 + kRowBlock);
+          for (int y = by0; y < by1; ++y) {
+            RowSpan& span = spans[y - by0];
+            span.xs = span.xe = 0;
             const float yc = y + 0.5f;
             float left = static_cast<float>(tri.box.x) - 1, right = static_cast<float>(tri.box.x + tri.box.w) + 1;
             bool empty = false;
@@ -624,33 +949,37 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             }
             if (empty || left >= right) continue;
             // Left edges take the centres on them, right edges do not: shared edges are painted once.
-            const int xs = std::max(cx0, static_cast<int>(std::ceil(left - 0.5f)));
-            const int xe = std::min(cx1, static_cast<int>(std::ceil(right - 0.5f)));
-            if (xs >= xe) continue;
-            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            span.xs = std::max(cxBegin, static_cast<int>(std::ceil(left - 0.5f)));
+            span.xe = std::min(cxEnd, static_cast<int>(std::ceil(right - 0.5f)));
             // Texel coordinates in 16.16 as a function of the pixel alone, so a partial repaint
             // samples exactly what a whole one does.
             const float yf = static_cast<float>(y);
-            const int64_t du = std::llround(static_cast<double>(tri.u[1]) * 65536), dv = std::llround(static_cast<double>(tri.v[1]) * 65536);
-            const int64_t uRow = std::llround(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
-            const int64_t vRow = std::llround(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
-            const int64_t uFirst = uRow + du * xs, vFirst = vRow + dv * xs;
-            // Whether samples from (u, v) to (u + n du, v + n dv) all lie inside the texture with
-            // their right and lower neighbours, needing no clamping (coordinates are linear, so
-            // the ends decide).
-            const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
-            auto inside = [&](int64_t u, int64_t v, int n) {
-              const int64_t u2 = u + du * n, v2 = v + dv * n;
-              return std::min(u, u2) >= 0 && std::max(u, u2) < uMax && std::min(v, v2) >= 0 && std::max(v, v2) < vMax;
-            };
-            const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0;
-            constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
-            auto clamped = [&](int64_t u, int64_t v) {
-              return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
-                            static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
-            };
+            span.u = RoundHalfAway(std::clamp(static_cast<double>(tri.u[0] + tri.u[2] * yf), -1e7, 1e7) * 65536);
+            span.v = RoundHalfAway(std::clamp(static_cast<double>(tri.v[0] + tri.v[2] * yf), -1e7, 1e7) * 65536);
+            span.inFrom = span.inEnd = span.xs;
+            if (sampled && span.xs < span.xe) {
+              // Samples whose texels and their neighbours lie inside: one run, the coordinates
+              // being linear.
+              const int n = span.xe - span.xs;
+              int uFrom, uEnd, vFrom, vEnd;
+              LinearRun(span.u + du * span.xs, du, 0, uMax, n, uFrom, uEnd);
+              LinearRun(span.v + dv * span.xs, dv, 0, vMax, n, vFrom, vEnd);
+              span.inFrom = span.xs + std::max(uFrom, vFrom);
+              span.inEnd = std::max(span.inFrom, span.xs + std::min(uEnd, vEnd));
+            }
+          }
+          // Column by column across the band: a turned picture is read along slanted lines, and
+          // a narrow column's rows reuse each other's texels while they are still in the cache.
+          for (int cx0 = cxBegin; cx0 < cxEnd; cx0 += kTileColumns) {
+          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
+          for (int y = by0; y < by1; ++y) {
+            const RowSpan& span = spans[y - by0];
+            const int xs = std::max(cx0, span.xs), xe = std::min(cx1, span.xe);
+            if (xs >= xe) continue;
+            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
+            const float yf = static_cast<float>(y);
             uint32_t buf[kChunk];
-            int64_t u = uFirst, v = vFirst;
+            int64_t u = span.u + du * xs, v = span.v + dv * xs;
             for (int x0 = xs; x0 < xe; x0 += kChunk) {
               const int k = std::min(kChunk, xe - x0);
               if (!t) {
@@ -660,32 +989,16 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               } else if (!sampled) {
                 for (int i = 0; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               } else {
-                const uint32_t* px = t->pixels.data();
-                const ptrdiff_t stride = t->width;
-                int i = 0;
-#if defined(__SSE2__)
-                // Fours inside the texture at once (the same arithmetic as Sample); the edges one by one.
-                for (; i + 4 <= k; i += 4) {
-                  if (!inside(u, v, 3)) {
-                    for (int j = 0; j < 4; ++j, u += du, v += dv) buf[i + j] = clamped(u, v);
-                    continue;
-                  }
-                  uint32_t p00[4], p01[4], p10[4], p11[4];
-                  uint16_t fx[4], fy[4];
-                  for (int j = 0; j < 4; ++j, u += du, v += dv) {
-                    const auto ui = static_cast<int32_t>(u), vi = static_cast<int32_t>(v);
-                    const uint32_t* r0 = px + static_cast<ptrdiff_t>(vi >> 16) * stride + (ui >> 16);
-                    p00[j] = r0[0];
-                    p01[j] = r0[1];
-                    p10[j] = r0[stride];
-                    p11[j] = r0[stride + 1];
-                    fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(ui) >> 8) & 0xFF);
-                    fy[j] = static_cast<uint16_t>((static_cast<uint32_t>(vi) >> 8) & 0xFF);
-                  }
-                  _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + i), Bilinear4(p00, p01, p10, p11, fx, fy));
+                // The run inside goes to the vector kernel; the edges one by one.
+                const int from = std::clamp(span.inFrom - x0, 0, k), end = std::clamp(span.inEnd - x0, from, k);
+                for (int i = 0; i < from; ++i, u += du, v += dv) buf[i] = clamped(u, v);
+                if (end > from) {
+                  kKernels.sampleLine(t->pixels.data(), t->width, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
+                              static_cast<int32_t>(dv), end - from, buf + from);
+                  u += du * (end - from);
+                  v += dv * (end - from);
                 }
-#endif
-                for (; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
+                for (int i = end; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               }
               if (tri.flat) {
                 if (!flat.identity)
@@ -705,6 +1018,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             }
           }
           }
+          }
         }
         break;
       }
@@ -712,11 +1026,42 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   }
 }
 
-void SoftRenderDevice::RunOnAll(const std::function<void()>& job) {
+namespace {
+// One frame's bands, claimed one at a time by whichever painting thread comes first.
+struct BandRun {
+  std::atomic<int> next{0}, done{0};
+  int total = 0;
+  const std::function<void(int)>* paint = nullptr;  // valid while a band is left to claim
+};
+}  // namespace
+
+void SoftRenderDevice::RunBands(int bands, const std::function<void(int)>& paint) {
+  auto run = std::make_shared<BandRun>();
+  run->total = bands;
+  run->paint = &paint;
+  auto work = [run] {
+    for (int b; (b = run->next++) < run->total;) {
+      (*run->paint)(b);
+      if (++run->done == run->total) run->done.notify_all();
+    }
+  };
   if (pool_)
-    for (size_t i = 0; i < pool_->size(); ++i) pool_->Submit(job);
-  job();
-  if (pool_) pool_->WaitIdle();
+    for (size_t i = 0; i < pool_->size(); ++i) pool_->Submit(work);
+  work();
+  // Waits for the bands still being painted, not for helpers yet to wake: on a busy machine one
+  // may wake long after the others have painted everything, and then finds nothing left to do.
+  // A band takes well under a millisecond: spinning a while wakes sooner than sleeping, and
+  // keeps the processor, which yielding it on a busy machine would not.
+  for (int spins = 0; run->done.load() < run->total; ++spins) {
+    if (spins < 20000) {
+#if defined(__SSE2__)
+      _mm_pause();
+#endif
+      continue;
+    }
+    const int d = run->done.load();
+    if (d < run->total) run->done.wait(d);
+  }
 }
 
 uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
@@ -759,25 +1104,49 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
   return h;
 }
 
-// The part of `band` to repaint: pixels that only the unchanged leading drawings touch are as they
-// were last frame; everything from the first difference on, old or new, is repainted.
+// Drawings unchanged since last frame at either end of a band's list leave the pixels that only
+// they touch as they were; the ones in between (changed, new or gone) are repainted, with
+// everything over and under them there.
 size_t SoftRenderDevice::SamePrefix(const BandHistory& now, const BandHistory& last) {
   size_t same = 0;
   while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
   return same;
 }
 
-SDL_Rect SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band) {
-  int x0 = band.x + band.w, x1 = band.x, y0 = band.y + band.h, y1 = band.y;
+size_t SoftRenderDevice::SameSuffix(const BandHistory& now, const BandHistory& last, size_t same) {
+  const size_t n = now.fingerprints.size(), m = last.fingerprints.size();
+  size_t suffix = 0;
+  while (suffix + same < n && suffix + same < m && now.fingerprints[n - 1 - suffix] == last.fingerprints[m - 1 - suffix]) ++suffix;
+  return suffix;
+}
+
+namespace {
+// Boxes closer than this are repainted as one: a drawing's fixed cost outweighs a thin strip.
+constexpr int kDamageGap = 32;
+}  // namespace
+
+void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, size_t suffix, const SDL_Rect& band,
+                              std::vector<SDL_Rect>& out) {
+  const size_t first = out.size();
   for (const BandHistory* list : {&now, &last})
-    for (size_t i = same; i < list->boxes.size(); ++i) {
-      const SDL_Rect& r = list->boxes[i];
-      x0 = std::min(x0, r.x);
-      x1 = std::max(x1, r.x + r.w);
-      y0 = std::min(y0, r.y);
-      y1 = std::max(y1, r.y + r.h);
+    for (size_t i = same; i + suffix < list->boxes.size(); ++i) {
+      const SDL_Rect r = Intersect(list->boxes[i], band);
+      if (r.w > 0 && r.h > 0) out.push_back(r);
     }
-  return Intersect({x0, y0, x1 - x0, y1 - y0}, band);
+  // Merge boxes that overlap or nearly touch across, until the rest stand apart.
+  std::sort(out.begin() + static_cast<ptrdiff_t>(first), out.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
+  size_t kept = first;
+  for (size_t i = first; i < out.size(); ++i) {
+    const SDL_Rect r = out[i];
+    if (kept > first && r.x <= out[kept - 1].x + out[kept - 1].w + kDamageGap) {
+      SDL_Rect& u = out[kept - 1];
+      const int x1 = std::max(u.x + u.w, r.x + r.w), y0 = std::min(u.y, r.y), y1 = std::max(u.y + u.h, r.y + r.h);
+      u = {u.x, y0, x1 - u.x, y1 - y0};
+    } else {
+      out[kept++] = r;
+    }
+  }
+  out.resize(kept);
 }
 
 namespace {
@@ -788,12 +1157,39 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 constexpr long kMinBackdropPixels = 16 * 1024;
 }  // namespace
 
-void SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const SDL_Rect& area) {
-  if (!damageTracking_) {
-    Paint(area);
-    return;
+namespace {
+// The pixels of rows [y0, y1) that a triangle may cover: where its corners and its edges' crossings
+// of the two lines fall, a pixel more either side.
+SDL_Rect SlabBox(const SoftRenderDevice::Triangle& t, int y0, int y1) {
+  float x0 = 1e30f, x1 = -1e30f, top = 1e30f, bottom = -1e30f;
+  auto add = [&](float x, float y) {
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  };
+  const float lines[2] = {static_cast<float>(y0), static_cast<float>(y1)};
+  for (int e = 0; e < 3; ++e) {
+    const float ax = t.px[e], ay = t.py[e], bx = t.px[(e + 1) % 3], by = t.py[(e + 1) % 3];
+    if (ay >= lines[0] && ay <= lines[1]) add(ax, ay);
+    for (float line : lines)
+      if ((ay < line) != (by < line) && ay != by) add(ax + (bx - ax) * (line - ay) / (by - ay), line);
   }
-  auto copyRows = [&](bool save) {
+  if (x0 > x1) return {0, 0, 0, 0};
+  const int ix0 = static_cast<int>(std::floor(std::max(x0, -1e9f))) - 1, ix1 = static_cast<int>(std::ceil(std::min(x1, 1e9f))) + 1;
+  const int iy0 = static_cast<int>(std::floor(std::max(top, -1e9f))) - 1, iy1 = static_cast<int>(std::ceil(std::min(bottom, 1e9f))) + 1;
+  return Intersect({ix0, iy0, ix1 - ix0, iy1 - iy0}, {-(1 << 29), y0, 1 << 30, y1 - y0});
+}
+}  // namespace
+
+long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds) {
+  long painted = 0;
+  for (const SDL_Rect& r : rects) painted += static_cast<long>(r.w) * r.h;
+  if (!damageTracking_) {
+    for (const SDL_Rect& r : rects) Paint(r);
+    return painted;
+  }
+  auto copyRows = [&](const SDL_Rect& area, bool save) {
     for (int y = area.y; y < area.y + area.h; ++y) {
       uint32_t* t = target_.data() + static_cast<size_t>(y) * width_ + area.x;
       uint32_t* s = bd.pixels.data() + static_cast<size_t>(y - bd.area.y) * bd.area.w + (area.x - bd.area.x);
@@ -804,28 +1200,33 @@ void SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
   const size_t held = bd.fingerprints.size();
   const size_t lastSame = bd.lastSame;
   bd.lastSame = same;
-  if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, area) &&
+  if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, bounds) &&
       std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
-    copyRows(false);
-    Paint(area, now.indices[held - 1] + 1);
-    return;
+    for (const SDL_Rect& r : rects) {
+      copyRows(r, false);
+      Paint(r, now.indices[held - 1] + 1);
+    }
+    return painted;
   }
   if (held > 0 && (held > now.fingerprints.size() || !std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin()))) {
     bd.fingerprints.clear();
     bd.pixels = {};  // what was under has changed: its copy serves no more
   }
-  // The same leading drawings stayed unchanged two frames running: keep what they paint.
-  if (same > 0 && same == lastSame && static_cast<long>(area.w) * area.h >= kMinBackdropPixels) {
+  // The same leading drawings stayed unchanged two frames running: keep what they paint, over
+  // the whole band, so that the damage may wander about it from frame to frame.
+  if (same > 0 && same == lastSame && static_cast<long>(bounds.w) * bounds.h >= kMinBackdropPixels) {
     const size_t split = now.indices[same - 1] + 1;
+    const SDL_Rect& area = bd.band;
     Paint(area, 0, split);
     bd.area = area;
     bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
-    copyRows(true);
+    copyRows(area, true);
     bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
     Paint(area, split);
-    return;
+    return static_cast<long>(area.w) * area.h;
   }
-  Paint(area);
+  for (const SDL_Rect& r : rects) Paint(r);
+  return painted;
 }
 
 void SoftRenderDevice::KeepScaledCopies() {
@@ -834,7 +1235,8 @@ void SoftRenderDevice::KeepScaledCopies() {
   std::unordered_set<uint64_t> seen;
   for (size_t i = 0; i < commands_.size(); ++i) {
     Command& c = commands_[i];
-    if (c.kind != Command::kCopy || c.exact || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels) continue;
+    // An untinted picture at its own size is copied straight from its texture.
+    if (c.kind != Command::kCopy || (c.exact && c.color == 0xFFFFFFFFu) || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels) continue;
     const uint64_t key = fingerprints_[i];
     if (!seen.insert(key).second) continue;
     if (auto it = scaled_.find(key); it != scaled_.end()) {
@@ -878,10 +1280,9 @@ void SoftRenderDevice::Finish() {
       current_.assign(bands, {});
       backdrops_.assign(bands, {});
     }
-    nextBand_ = 0;
     std::atomic<long> painted{0};
-    const std::function<void()> job = [&] {
-      for (int b; (b = nextBand_++) < bands;) {
+    const std::function<void(int)> paintBand = [&](int b) {
+      {
         const int y0 = b * kBandRows, y1 = std::min(height_, (b + 1) * kBandRows);
         const SDL_Rect band{0, y0, width_, y1 - y0};
         BandHistory& now = current_[b];
@@ -889,25 +1290,49 @@ void SoftRenderDevice::Finish() {
         now.boxes.clear();
         now.indices.clear();
         for (size_t i = 0; i < commands_.size(); ++i) {
-          const SDL_Rect& box = commands_[i].box;
-          if (box.y < y1 && box.y + box.h > y0) {
-            now.fingerprints.push_back(fingerprints_[i]);
-            now.boxes.push_back(box);
-            now.indices.push_back(i);
+          const Command& c = commands_[i];
+          if (c.box.y >= y1 || c.box.y + c.box.h <= y0) continue;
+          SDL_Rect box = Intersect(c.box, band);
+          if (c.kind == Command::kTriangles) {
+            // The triangles' own boxes in this band: a turned limb's box is mostly empty here.
+            int bx0 = width_, by0 = y1, bx1 = 0, by1 = y0;
+            for (size_t k = c.firstTriangle; k < c.firstTriangle + c.triangleCount; ++k) {
+              const SDL_Rect r = Intersect(triangles_[k].box, SlabBox(triangles_[k], y0, y1));
+              if (r.w <= 0 || r.h <= 0) continue;
+              bx0 = std::min(bx0, r.x);
+              by0 = std::min(by0, r.y);
+              bx1 = std::max(bx1, r.x + r.w);
+              by1 = std::max(by1, r.y + r.h);
+            }
+            if (bx0 >= bx1) continue;
+            box = {bx0, by0, bx1 - bx0, by1 - by0};
           }
+          now.fingerprints.push_back(fingerprints_[i]);
+          now.boxes.push_back(box);
+          now.indices.push_back(i);
         }
         const bool tracked = damageTracking_ && previous_[b].valid;
         const size_t same = tracked ? SamePrefix(now, previous_[b]) : 0;
-        const SDL_Rect area = tracked ? Damage(now, previous_[b], same, band) : band;
+        const size_t suffix = tracked ? SameSuffix(now, previous_[b], same) : 0;
+        now.damage.clear();
+        if (tracked) Damage(now, previous_[b], same, suffix, band, now.damage);
+        else now.damage.push_back(band);
         now.valid = true;
-        if (area.w > 0 && area.h > 0) {
-          PaintBand(backdrops_[b], now, same, area);
-          painted += static_cast<long>(area.w) * area.h;
+        if (!now.damage.empty()) {
+          int bx0 = width_, by0 = y1, bx1 = 0, by1 = y0;
+          for (const SDL_Rect& r : now.damage) {
+            bx0 = std::min(bx0, r.x);
+            by0 = std::min(by0, r.y);
+            bx1 = std::max(bx1, r.x + r.w);
+            by1 = std::max(by1, r.y + r.h);
+          }
+          backdrops_[b].band = band;
+          painted += PaintBand(backdrops_[b], now, same, now.damage, {bx0, by0, bx1 - bx0, by1 - by0});
         }
         std::swap(now, previous_[b]);
       }
     };
-    RunOnAll(job);
+    RunBands(bands, paintBand);
     paintedPixels_ = painted;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - traceStart).count();
     if (trace && ms > 8) {

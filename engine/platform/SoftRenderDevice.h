@@ -45,6 +45,10 @@ class SoftRenderDevice final : public RenderDevice {
   void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Pixels painted by the last Finish.
   long paintedPixels() const { return paintedPixels_; }
+  // Whether painting may use the processor's wider vector instructions (AVX2), which it does by
+  // default where they exist; the pixels are the same either way. Returns whether they are used.
+  // Not to be changed while a device paints.
+  static bool UseWideVectors(bool on);
 
   struct Texture;
   struct Command;
@@ -56,14 +60,19 @@ class SoftRenderDevice final : public RenderDevice {
   uint64_t Fingerprint(const Command& c) const;
   struct BandHistory;
   static size_t SamePrefix(const BandHistory& now, const BandHistory& last);
-  static SDL_Rect Damage(const BandHistory& now, const BandHistory& last, size_t same, const SDL_Rect& band);
+  static size_t SameSuffix(const BandHistory& now, const BandHistory& last, size_t same);
+  // The parts of `band` to repaint, as rectangles apart from each other (appended to `out`).
+  static void Damage(const BandHistory& now, const BandHistory& last, size_t same, size_t suffix, const SDL_Rect& band,
+                     std::vector<SDL_Rect>& out);
   struct ScaledCopy;
   // Picks the scaled copies worth keeping this frame and forgets those no longer drawn.
   void KeepScaledCopies();
   struct Backdrop;
-  void PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const SDL_Rect& area);
-  // Runs `job` on every painting thread, the caller's included, and waits for them all.
-  void RunOnAll(const std::function<void()>& job);
+  // Repaints `rects` of a band (`bounds`: the box around them all); the pixels painted.
+  long PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds);
+  // Paints bands [0, bands) on the painting threads, the caller's included, and returns once
+  // all are painted.
+  void RunBands(int bands, const std::function<void(int)>& paint);
   void Push(Command&& c);
 
   int width_, height_;
@@ -80,6 +89,7 @@ class SoftRenderDevice final : public RenderDevice {
     std::vector<uint64_t> fingerprints;
     std::vector<SDL_Rect> boxes;
     std::vector<size_t> indices;  // into commands_
+    std::vector<SDL_Rect> damage;  // this frame's parts to repaint (scratch)
     bool valid = false;
   };
   // A band's pixels as its leading unchanged drawings leave them: an animation over a still
@@ -88,6 +98,7 @@ class SoftRenderDevice final : public RenderDevice {
     std::vector<uint64_t> fingerprints;  // the drawings it holds
     std::vector<uint32_t> pixels;        // area's pixels, row by row
     SDL_Rect area{};
+    SDL_Rect band{};      // the whole band, which a new copy covers
     size_t lastSame = 0;  // the band's unchanged leading drawings last frame
   };
   std::vector<Backdrop> backdrops_;
@@ -101,7 +112,6 @@ class SoftRenderDevice final : public RenderDevice {
   long paintedPixels_ = 0;
 
   std::unique_ptr<WorkerPool> pool_;  // the painting threads besides the caller's; none for one
-  std::atomic<int> nextBand_{0};
 };
 
 }  // namespace Tavoro

@@ -1,5 +1,7 @@
 #include "engine/platform/TextRenderer.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
@@ -244,13 +246,32 @@ void TextRenderer::EndFrame(int keepFrames) {
         ++it;
       }
     }
+  size_t bytes = 0;
   for (auto it = labels_.begin(); it != labels_.end();) {
     if (frame_ - it->second.lastUsed > limit) {
       if (it->second.tex.texture) device_.DestroyTexture(it->second.tex.texture);
       it = labels_.erase(it);
     } else {
+      if (const DeviceTexture* t = it->second.tex.texture) bytes += size_t{4} * static_cast<size_t>(t->width) * static_cast<size_t>(t->height);
       ++it;
     }
+  }
+  // A line typed out letter by letter leaves a label a frame, each as wide as the line: past the
+  // budget, the labels not drawn in the frame just ended go, the longest unused first.
+  constexpr size_t kLabelBudgetBytes = size_t{8} << 20;
+  if (bytes <= kLabelBudgetBytes) return;
+  std::vector<std::pair<long, std::string>> idle;
+  for (const auto& [key, cached] : labels_)
+    if (cached.lastUsed < frame_ - 1) idle.emplace_back(cached.lastUsed, key);
+  std::sort(idle.begin(), idle.end());
+  for (const auto& [used, key] : idle) {
+    if (bytes <= kLabelBudgetBytes) break;
+    auto it = labels_.find(key);
+    if (const DeviceTexture* t = it->second.tex.texture) {
+      bytes -= size_t{4} * static_cast<size_t>(t->width) * static_cast<size_t>(t->height);
+      device_.DestroyTexture(it->second.tex.texture);
+    }
+    labels_.erase(it);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/platform/RenderDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -73,6 +74,15 @@ constexpr int kStableFrames = 3;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
 constexpr long kSweepEvery = 120;
+// Textures not drawn lately go, the longest unused first, while all together take more than
+// this: a run through many levels would otherwise gather past screens' pictures faster than they
+// age.
+constexpr size_t kBudgetBytes = size_t{24} << 20;
+constexpr size_t kLargeBytes = size_t{2} << 20;
+// A large texture (a full-screen place or panel) unused this long may go for the budget; a small
+// one only after the longer time (half a second), so that one hidden a moment is not made again.
+constexpr long kBudgetIdleFrames = 2;
+constexpr long kSmallIdleFrames = 30;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -87,6 +97,40 @@ TextureCache::~TextureCache() {
 void TextureCache::BeginFrame() {
   ++frame_;
   if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
+  KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
+}
+
+void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
+  struct Idle {
+    long used;
+    PictureTextures* data;
+    int key;
+    size_t bytes;
+  };
+  std::vector<Idle> idle;
+  std::vector<std::shared_ptr<PictureTextures>> held;  // alive while their textures are looked at
+  size_t total = 0;
+  for (auto& weak : made_) {
+    auto data = weak.lock();
+    if (!data) continue;
+    for (auto& [key, kept] : data->bySize) {
+      const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
+      total += bytes;
+      // Large pictures (past screens' places and panels) go soon, small ones after a while.
+      if (kept.used < frame_ - (bytes >= kLargeBytes ? idleFrames : std::max(idleFrames, kSmallIdleFrames)))
+        idle.push_back({kept.used, data.get(), key, bytes});
+    }
+    held.push_back(std::move(data));
+  }
+  if (total <= budget) return;
+  std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.used < b.used; });
+  for (const Idle& i : idle) {
+    if (total <= budget) break;
+    auto it = i.data->bySize.find(i.key);
+    device_.DestroyTexture(it->second.texture);
+    i.data->bySize.erase(it);
+    total -= i.bytes;
+  }
 }
 
 size_t TextureCache::textureCount() const {
@@ -119,7 +163,7 @@ float TextureCache::BucketScale(float scale) {
   return std::exp2(bucket / 4.0f);
 }
 
-DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
+DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
   auto data = std::static_pointer_cast<PictureTextures>(sprite.platformData);
   if (!data || data->owner.lock() != alive_) {
     data = std::make_shared<PictureTextures>();
@@ -150,7 +194,7 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale) {
       data->seenWidth = exactW;
       data->seenFrame = frame_;
     }
-    const int stableFrames = exactW == data->seenWidth ? data->stableFrames : 0;
+    const int stableFrames = exact && exactW == data->seenWidth ? data->stableFrames : 0;
     if (stableFrames > 0 && (exactW != w || exactH != h) && exactW <= kMaxTextureSide && exactH <= kMaxTextureSide) {
       const int exactKey = 1000000 + exactW;
       if (auto it = data->bySize.find(exactKey); it != data->bySize.end()) {
@@ -317,6 +361,9 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
 void TextureCache::ResolvePending() {
   auto requests = std::move(pending_);
   pending_.clear();
+  // A new screen's pictures arrive while the last screen's are still kept: those not drawn in
+  // this frame make room first, so that the two screens do not take their sum.
+  if (!requests.empty()) KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
   if (pool_) pool_->WaitIdle();
   for (auto& r : requests) Finish(*r);
 }

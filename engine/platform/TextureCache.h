@@ -26,7 +26,9 @@ class TextureCache {
 
   // `scale`: wanted texture pixels per picture pixel. None for a picture that cannot be decoded
   // (logged once, with its path).
-  DeviceTexture* Get(Sprite& sprite, float scale);
+  // `exact`: a size held for a few frames gets a texture of exactly that size; without, the
+  // quarter-octave step serves (pictures drawn turned or stretched, which are filtered anyway).
+  DeviceTexture* Get(Sprite& sprite, float scale, bool exact = true);
   // The step an SVG shown at `scale` is rasterised at (>= scale, within a quarter octave).
   static float BucketScale(float scale);
   int rasterisedCount() const { return rasterised_; }
@@ -35,6 +37,10 @@ class TextureCache {
   void BeginFrame();
   // Destroys the textures not drawn in the last `frames` frames.
   void DropUnused(long frames);
+  // Destroys textures not drawn in the last `idleFrames` frames (small ones: half a second at
+  // least), the longest unused first, until all together take at most `bytes` (or none such is
+  // left).
+  void KeepWithinBudget(size_t bytes, long idleFrames = 1);
   size_t textureCount() const;
 
   // While deferring, a missing texture is only noted (Get returns none) and its decoding starts

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Sprite.h"
 #include "messages/AnimStoryMessage.h"
 #include "messages/ShowDialogMessage.h"
 #include "messages/ShowPopupAnimMessage.h"
@@ -229,6 +230,28 @@ TEST_F(StoryFixture, EachNewPictureAddsAChildAndHidesTheEarlierOnes) {
   EXPECT_EQ(node->children().size(), before) << "a missing picture keeps the one shown";
   EXPECT_EQ(story->nameBg, "bg");
   EXPECT_TRUE(h.Logged("Image/background/no_such_place is missing"));
+}
+
+// A story's places are full-screen pictures: their textures go with the story's screen, and a
+// picture the story never showed keeps its own.
+TEST_F(StoryFixture, ThePicturesAStoryShowedLetGoOfTheirTexturesWhenItGoes) {
+  auto* story = Make("AnimMiniStory1_Park");
+  story->pathBG = "bg";
+  story->TestLoadBgWithPath();
+  story->pathBG = "room";
+  story->TestLoadBgWithPath();
+  auto& resources = h.world().resources();
+  auto bg = resources.Load<Sprite>("Image/background/bg"), room = resources.Load<Sprite>("Image/background/room");
+  auto other = resources.Load<Sprite>("Image/background/bg1");
+  ASSERT_TRUE(bg && room && other);
+  for (auto& picture : {bg, room, other}) picture->platformData = std::make_shared<int>(1);  // as if drawn
+  h.Frames(1);
+  EXPECT_TRUE(bg->platformData) << "kept while the story is on screen, hidden or not";
+  GameObject::Destroy(story->gameObject());
+  h.world().FlushDestroyed();
+  EXPECT_FALSE(bg->platformData);
+  EXPECT_FALSE(room->platformData);
+  EXPECT_TRUE(other->platformData);
 }
 
 TEST_F(StoryFixture, EveryBackgroundEventShowsItsPicture) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <random>
 
 #include "engine/platform/Renderer.h"
@@ -214,6 +216,115 @@ TEST(Compositor, AnimationOverAKeptBackdropMatchesAWholeRepaint) {
     whole.ReadPixels(b.data(), W * 4);
     ASSERT_EQ(a, b) << "frame " << frame;
   }
+}
+
+// Cartoon-like art: flat colour patches with soft edges inside clear margins, and a gradient;
+// round, or filling the rectangle inside the margins.
+Picture* Art(int w, int h, int margin, bool round = true) {
+  auto* pic = new Picture(w, h, 0);
+  for (int y = margin; y < h - margin; ++y)
+    for (int x = margin; x < w - margin; ++x) {
+      const int dx = x - w / 2, dy = y - h / 2, r2 = round ? (w / 2 - margin) * (h / 2 - margin) : w * w + h * h;
+      if (dx * dx + dy * dy > r2) continue;
+      const uint32_t a = dx * dx + dy * dy > r2 * 8 / 10 ? 0x90u : 0xFFu;
+      const uint32_t colour = (x / 9 + y / 13) % 3 == 0 ? 0xE2A04Cu : (y > h / 2 ? 0x3050C0u : (x * 3u) << 16 | (y * 2u) << 8 | 0x20u);
+      pic->Set(x, y, a << 24 | colour);
+    }
+  return pic;
+}
+
+// Turned, scaled and tinted limbs over a scaled backdrop and under a dimmer and tinted labels,
+// frame after frame while they move: the same pixels with and without the wide vector loops, and
+// whether each frame is repainted whole or only where it changed.
+TEST(Compositor, WideVectorsAndDamageRepaintsGiveTheSamePixels) {
+  constexpr int W = 320, H = 400;
+  std::unique_ptr<Picture> limb(Art(61, 90, 7)), body(Art(120, 140, 0)), back(Art(64, 64, 0));
+  Picture label(30, 12, 0xFFFFFFFFu);
+  for (int x = 0; x < 30; x += 3) label.Set(x, 5, 0x80FFFFFFu);
+  auto paint = [&](bool wide, bool damage) {
+    SoftRenderDevice::UseWideVectors(wide);
+    SoftRenderDevice d(W, H, 2);
+    d.SetDamageTracking(damage);
+    DeviceTexture* t[4] = {d.CreateTexture(limb->s), d.CreateTexture(body->s), d.CreateTexture(back->s), d.CreateTexture(label.s)};
+    std::vector<std::vector<uint32_t>> frames;
+    for (int frame = 0; frame < 12; ++frame) {
+      d.Clear({0, 0, 0, 255});
+      d.Copy(t[2], {0, 0, 64, 64}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+      for (int k = 0; k < 9; ++k) {
+        // Limbs turn at their own pace; one stays still, one sits half outside the screen.
+        const float a = k == 4 ? 0.3f : 0.11f * frame * (k % 3 + 1) + k, s = 0.6f + 0.25f * (k % 4);
+        const float cx = k == 8 ? -10.0f : 40.0f + 33.0f * k, cy = 90.0f + 25.0f * (k % 5) + (k == 4 ? 0 : frame * 3);
+        const int which = k % 3 == 2 ? 1 : 0;
+        const float hw = (which ? 60 : 30) * s, hh = (which ? 70 : 45) * s;
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+          const float px = (i == 1 || i == 2) ? hw : -hw, py = i >= 2 ? hh : -hh;
+          const SDL_Color c = k == 5 ? SDL_Color{255, 200, 180, 210} : SDL_Color{255, 255, 255, 255};
+          v[i] = V(cx + px * std::cos(a) - py * std::sin(a), cy + px * std::sin(a) + py * std::cos(a), c, i == 1 || i == 2 ? 1.0f : 0.0f,
+                   i >= 2 ? 1.0f : 0.0f);
+        }
+        if (k == 7) v[2].color = {120, 255, 90, 255};  // colours across the triangle
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        d.Geometry(t[which], v, 4, idx, 6);
+      }
+      d.FillRect({0, 0, W, H}, {0, 0, 0, 102});
+      for (int k = 0; k < 4; ++k)
+        d.Copy(t[3], {0, 0, 30, 12}, {20.0f + 70 * k, 300, k == 3 ? 45.0f : 30.0f, 12}, SDL_FLIP_NONE, {90, 58, 26, 255}, true);
+      d.Copy(t[1], {0, 0, 120, 140}, {200, 250, 100, 117}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Finish();
+      frames.emplace_back(W * H);
+      d.ReadPixels(frames.back().data(), W * 4);
+    }
+    return frames;
+  };
+  const auto narrow = paint(false, false);
+  const bool wide = SoftRenderDevice::UseWideVectors(true);
+  if (!wide) std::cout << "(this processor has no wide vectors: the narrow loops only)\n";
+  for (const bool damage : {false, true}) {
+    const auto frames = paint(true, damage);
+    for (size_t f = 0; f < frames.size(); ++f) ASSERT_EQ(frames[f], narrow[f]) << "frame " << f << (damage ? " repainting the damage" : "");
+  }
+  SoftRenderDevice::UseWideVectors(true);
+}
+
+// A picture's clear margins are not sampled: the turned picture paints what it paints when a
+// texel in its far corner is almost clear instead (so that nothing is left out), but near there.
+TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {
+  constexpr int W = 200, H = 200;
+  std::unique_ptr<Picture> art(Art(80, 60, 12, false)), marked(Art(80, 60, 12, false));
+  marked->Set(79, 59, 0x01FFFFFFu);
+  auto paint = [&](Picture& pic, float angle, float scale) {
+    SoftRenderDevice d(W, H, 1);
+    DeviceTexture* t = d.CreateTexture(pic.s);
+    d.Clear({30, 60, 90, 255});
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      const float px = ((i == 1 || i == 2) ? 40.0f : -40.0f) * scale, py = (i >= 2 ? 30.0f : -30.0f) * scale;
+      v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
+               i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    d.Geometry(t, v, 4, idx, 6);
+    d.Finish();
+    std::vector<uint32_t> out(W * H);
+    d.ReadPixels(out.data(), W * 4);
+    // Where the corner texel lands: the picture's corner (1, 1) turned and scaled.
+    const float px = 40 * scale, py = 30 * scale;
+    return std::make_pair(out, SDL_FPoint{100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle)});
+  };
+  for (const float angle : {0.0f, 0.4f, 1.3f, 2.9f, 4.4f})
+    for (const float scale : {0.45f, 1.0f, 2.3f}) {
+      const auto [plain, corner] = paint(*art, angle, scale);
+      const auto [reference, unused] = paint(*marked, angle, scale);
+      int compared = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          if (std::hypot(x + 0.5f - corner.x, y + 0.5f - corner.y) < 3 * scale + 2) continue;
+          ++compared;
+          ASSERT_EQ(plain[y * W + x], reference[y * W + x]) << "angle " << angle << " scale " << scale << " at " << x << "," << y;
+        }
+      EXPECT_GT(compared, W * H * 9 / 10);
+    }
 }
 
 // The busy test scene through our compositor and through SDL's own software renderer: the same

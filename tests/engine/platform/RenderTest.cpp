@@ -207,5 +207,48 @@ TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(cache.rasterisedCount(), made) << "the picture on screen throughout was never rasterised again";
 }
 
+// Over the budget, the large textures not drawn lately go, the longest unused first; one drawn in
+// the last frame stays even when it alone is over, and a small one unused a few frames stays.
+TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
+  SoftRenderDevice device(64, 64, 1);
+  TextureCache cache(device);
+  auto square = [](int side) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\"" + std::to_string(side) +
+                            "\"><rect width=\"100%\" height=\"100%\" fill=\"#38f\"/></svg>";
+    Sprite s;
+    s.path = "Image/square.svg";
+    s.isSvg = true;
+    s.bytes.assign(svg.begin(), svg.end());
+    s.width = s.height = side;
+    return s;
+  };
+  Sprite pictures[4] = {square(800), square(800), square(800), square(800)};  // 2.5 MB each
+  Sprite small = square(40);
+  constexpr size_t kOne = 800 * 800 * 4;
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(small, 1.0f), nullptr);
+  for (Sprite& s : pictures) {  // one a frame, the first longest ago
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(s, 1.0f), nullptr);
+    device.Finish();
+  }
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(pictures[3], 1.0f), nullptr);
+  cache.KeepWithinBudget(2 * kOne + 40 * 40 * 4);
+  EXPECT_EQ(cache.textureCount(), 3u) << "two large ones and the small one";
+  const int made = cache.rasterisedCount();
+  for (int i : {2, 3}) EXPECT_NE(cache.Get(pictures[i], 1.0f), nullptr);
+  EXPECT_NE(cache.Get(small, 1.0f), nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made) << "the two drawn last and the small one were kept";
+  EXPECT_NE(cache.Get(pictures[0], 1.0f), nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made + 1) << "the first was let go";
+  device.Finish();
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(pictures[0], 1.0f), nullptr);
+  cache.BeginFrame();
+  cache.KeepWithinBudget(0);
+  EXPECT_EQ(cache.textureCount(), 2u) << "the one drawn in the last frame stays, and the small one";
+}
+
 }  // namespace
 }  // namespace Tavoro
