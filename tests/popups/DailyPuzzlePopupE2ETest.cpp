@@ -16,6 +16,7 @@
 #include "screens/ScreenTransition.h"
 #include "services/GameServices.h"
 #include "tests/support/Harness.h"
+#include "tests/support/PastTheTutorials.h"
 
 namespace Tavoro {
 namespace {
@@ -28,18 +29,8 @@ class DailyPuzzleFromHome : public ::testing::Test {
  protected:
   void SetUp() override {
     h = std::make_unique<::Tavoro::Test::Harness>();
-    clock.SetDate(2027, 3, 10);  // day 69, a Wednesday
-    InstallGameServices({.clock = &clock});
-    auto& g = GameData::Instance();
-    g.Store().SetInt(HomePopup::kLastDayRecieveGift, 69);
-    g.Store().SetInt(HomePopup::kLastYearRecieveGift, 2027);
-    g.Tutorials().tutorialPlay.Complete = true;
-    g.Tutorials().tutorialUseBomb.Complete = true;
-    g.Tutorials().tutorialUseHint.Complete = true;
-    g.CurrentLevelPlay().SetValue(57);
-    DailyPuzzleRecord(g.Store()).MarkSolved({2027, 3, 9});
-    g.ChapterData();
-    for (int i = 0; i < 100 && g.BackgroundWorkPending(); ++i) h->SettleWorkers();
+    ::Tavoro::Test::StartPastTheTutorials(*h, clock);
+    DailyPuzzleRecord(GameData::Instance().Store()).MarkSolved({2027, 3, 9});
   }
   void TearDown() override {
     h.reset();

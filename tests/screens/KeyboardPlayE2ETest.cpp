@@ -18,6 +18,7 @@
 #include "screens/SettingPopupUi.h"
 #include "services/GameServices.h"
 #include "tests/support/Harness.h"
+#include "tests/support/PastTheTutorials.h"
 
 namespace Tavoro {
 namespace {
@@ -28,17 +29,7 @@ class KeyboardPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     h = std::make_unique<::Tavoro::Test::Harness>();
-    clock.SetDate(2027, 3, 10);  // day 69
-    InstallGameServices({.clock = &clock});
-    auto& g = GameData::Instance();
-    g.Store().SetInt(HomePopup::kLastDayRecieveGift, 69);
-    g.Store().SetInt(HomePopup::kLastYearRecieveGift, 2027);
-    g.Tutorials().tutorialPlay.Complete = true;
-    g.Tutorials().tutorialUseBomb.Complete = true;
-    g.Tutorials().tutorialUseHint.Complete = true;
-    g.CurrentLevelPlay().SetValue(57);
-    g.ChapterData();
-    for (int i = 0; i < 100 && g.BackgroundWorkPending(); ++i) h->SettleWorkers();
+    ::Tavoro::Test::StartPastTheTutorials(*h, clock);
     nav = FocusNavigator::Install(h->world());
     ASSERT_NE(nav, nullptr);
   }

@@ -15,6 +15,7 @@
 #include "screens/HomePopup.h"
 #include "services/GameServices.h"
 #include "tests/support/Harness.h"
+#include "tests/support/PastTheTutorials.h"
 
 namespace Tavoro {
 namespace {
@@ -24,18 +25,7 @@ class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
     h = std::make_unique<::Tavoro::Test::Harness>();
-    clock.SetDate(2027, 3, 10);  // day 69
-    InstallGameServices({.clock = &clock});
-    auto& g = GameData::Instance();
-    // Today's gift is taken: the walk is about the screens, not the gift that covers them.
-    g.Store().SetInt(HomePopup::kLastDayRecieveGift, 69);
-    g.Store().SetInt(HomePopup::kLastYearRecieveGift, 2027);
-    g.Tutorials().tutorialPlay.Complete = true;
-    g.Tutorials().tutorialUseBomb.Complete = true;
-    g.Tutorials().tutorialUseHint.Complete = true;
-    g.CurrentLevelPlay().SetValue(57);
-    g.ChapterData();
-    for (int i = 0; i < 100 && g.BackgroundWorkPending(); ++i) h->SettleWorkers();
+    ::Tavoro::Test::StartPastTheTutorials(*h, clock);
   }
   void TearDown() override {
     h.reset();
