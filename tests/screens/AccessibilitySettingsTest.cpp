@@ -19,8 +19,8 @@ namespace {
 
 using ::Tavoro::Test::SocialPopupsScene;
 
-struct Settings : SocialPopupsScene {
-  ~Settings() { Accessibility::Reset(); }
+struct AccessSettings : SocialPopupsScene {
+  ~AccessSettings() { Accessibility::Reset(); }
   SettingPopupUi* Open() {
     Load();
     EXPECT_TRUE(h->Tap("Canvas/BtnOpenSettings"));
@@ -31,7 +31,7 @@ struct Settings : SocialPopupsScene {
 };
 
 TEST(AccessibilitySettings, EachToggleIsStoredAndTakesEffectAtOnceAndTwoTapsRestoreIt) {
-  Settings s;
+  AccessSettings s;
   SettingPopupUi* popup = s.Open();
   struct Toggle {
     const char* row;
@@ -84,7 +84,7 @@ TEST(AccessibilitySettings, StoredValuesApplyAtStartAndBadOnesReadAsOff) {
 // The settings popup opens with a springy scale; with reduced motion it fades in at its own size
 // instead, and closes by fading out, every graphic ending at its own alpha.
 TEST(AccessibilitySettings, ReducedMotionOpensAndClosesThePopupByAShortFadeWithoutScaling) {
-  Settings s;
+  AccessSettings s;
   SettingPopupUi* popup = s.Open();
   GameObject* node = popup->gameObject();
   s.h->Frames(3);
