@@ -194,6 +194,21 @@ bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
   return true;
 }
 
+// Binds one row of the upsert: the key, then the value in its own SQLite type (none as NULL).
+// The texts are bound without a copy, so they must outlive the statement's step.
+void BindKeyAndValue(sqlite3_stmt* statement, const std::string& key, const PreferenceValue& value) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+    sqlite3_bind_int64(statement, 2, *integer);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    sqlite3_bind_double(statement, 2, *real);
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+  } else {
+    sqlite3_bind_null(statement, 2);
+  }
+}
+
 }  // namespace
 
 struct SqlitePreferenceStore::Attempt {
@@ -413,14 +428,7 @@ void SqlitePreferenceStore::DeleteAll() {
 
 void SqlitePreferenceStore::Write(const std::string& key, const PreferenceValue& value) {
   sqlite3_stmt* statement = upsertStatement.get();
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-    sqlite3_bind_int64(statement, 2, *integer);
-  } else if (const auto* real = std::get_if<double>(&value)) {
-    sqlite3_bind_double(statement, 2, *real);
-  } else if (const auto* text = std::get_if<std::string>(&value)) {
-    sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-  }
+  BindKeyAndValue(statement, key, value);
   Run(statement, key);
   // The copy in memory follows the set even when the file refused it, so this run stays coherent.
   cache.Put(key, value);
@@ -435,9 +443,6 @@ void SqlitePreferenceStore::Run(sqlite3_stmt* statement, const std::string& what
   sqlite3_clear_bindings(statement);
 }
 
-}  // namespace Tavoro
-
-namespace Tavoro {
 
 std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const { return cache.Entries(); }
 
@@ -460,16 +465,7 @@ bool SqlitePreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& value
   sqlite3_reset(deleteAllStatement.get());
   sqlite3_stmt* statement = upsertStatement.get();
   for (const auto& [key, value] : values) {
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-      sqlite3_bind_int64(statement, 2, *integer);
-    } else if (const auto* real = std::get_if<double>(&value)) {
-      sqlite3_bind_double(statement, 2, *real);
-    } else if (const auto* text = std::get_if<std::string>(&value)) {
-      sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    } else {
-      sqlite3_bind_null(statement, 2);
-    }
+    BindKeyAndValue(statement, key, value);
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
