@@ -101,6 +101,16 @@ void TextureCache::BeginFrame() {
 }
 
 void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
+  // Called every frame: within the budget (nearly always) it only adds up sizes, with no list
+  // made and nothing allocated.
+  auto bytesOf = [](const auto& kept) {
+    return size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
+  };
+  size_t total = 0;
+  for (auto& weak : made_)
+    if (auto data = weak.lock())
+      for (auto& entry : data->bySize) total += bytesOf(entry.second);
+  if (total <= budget) return;
   struct Idle {
     long used;
     PictureTextures* data;
@@ -109,20 +119,17 @@ void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
   };
   std::vector<Idle> idle;
   std::vector<std::shared_ptr<PictureTextures>> held;  // alive while their textures are looked at
-  size_t total = 0;
   for (auto& weak : made_) {
     auto data = weak.lock();
     if (!data) continue;
     for (auto& [key, kept] : data->bySize) {
-      const size_t bytes = size_t{4} * static_cast<size_t>(kept.texture->width) * static_cast<size_t>(kept.texture->height);
-      total += bytes;
+      const size_t bytes = bytesOf(kept);
       // Large pictures (past screens' places and panels) go soon, small ones after a while.
       if (kept.used < frame_ - (bytes >= kLargeBytes ? idleFrames : std::max(idleFrames, kSmallIdleFrames)))
         idle.push_back({kept.used, data.get(), key, bytes});
     }
     held.push_back(std::move(data));
   }
-  if (total <= budget) return;
   std::sort(idle.begin(), idle.end(), [](const Idle& a, const Idle& b) { return a.used < b.used; });
   for (const Idle& i : idle) {
     if (total <= budget) break;
