@@ -4,9 +4,11 @@
 # cache, the 300-level autoplay's resident memory (sampled every second, slope after level 20),
 # and optionally the same through a real window under Xvfb. Prints medians of repeated runs.
 #
-#   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window] [--core C]
+#   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window] [--core C] [--size WxH]
 #
 # --core C pins the one-core runs to core C and the two-core runs to C and C+1 (default 0).
+# --size WxH draws the headless runs at that size instead of the phone-sized 1080x1920 (540x960 is
+# the desktop window's own size).
 #
 # The machine may be shared: every run is pinned with taskset, and medians are quoted.
 set -euo pipefail
@@ -19,6 +21,7 @@ long=300
 skip_long=0
 window=0
 core=0
+size=()
 while (($#)); do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -28,7 +31,8 @@ while (($#)); do
     --skip-long) skip_long=1; shift ;;
     --window) window=1; shift ;;
     --core) core=$2; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    --size) size=(--window "$2"); shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -45,7 +49,7 @@ run_autoplay() {
   local cpus=$1 n=$2 cache=$3 out=$work/run.log data
   data=$(mktemp -d -p "$work")
   XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 1800 /usr/bin/time -f "CPU %U %S" -o "$work/time.txt" \
-    taskset -c "$cpus" "$game" --headless --fixed-step --data-dir "$data" --autoplay "$n" >"$out" 2>&1 || true
+    taskset -c "$cpus" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" --autoplay "$n" >"$out" 2>&1 || true
   local figures cpu first
   figures=$(sed -n 's/.*Frame times over [0-9]* frames: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms, worst \([0-9.]*\) ms; peak memory \([0-9]*\) MB.*/\1 \2 \3 \4/p' "$out" | tail -1)
   cpu=$(awk '/^CPU/ {printf "%.2f", $2 + $3}' "$work/time.txt")
@@ -58,7 +62,7 @@ run_autoplay() {
 first_frame() {
   local cache=$1 data
   data=$(mktemp -d -p "$work")
-  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" --frames 2 \
+  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" --frames 2 \
     2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
 }
 
@@ -71,7 +75,7 @@ autoplay_block() {
     "$(awk '{print $4}' "$work/rows" | median)" "$(awk '{print $5}' "$work/rows" | median)" "$repeat"
 }
 
-echo "== $levels-level autoplay, headless =="
+echo "== $levels-level autoplay, headless at ${size[1]:-1080x1920} =="
 autoplay_block "one core (cpu $core)" "$core"
 autoplay_block "two cores (cpu $core,$((core + 1)))" "$core,$((core + 1))"
 
@@ -103,7 +107,7 @@ if ((skip_long)); then exit 0; fi
 echo "== $long-level autoplay, headless, one core: resident memory =="
 data=$(mktemp -d -p "$work")
 # Started without a wrapper process, so $! is the game itself (taskset replaces itself with it).
-XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy taskset -c "$core" "$game" --headless --fixed-step --data-dir "$data" \
+XDG_CACHE_HOME=$work/cache-long SDL_AUDIODRIVER=dummy taskset -c "$core" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" \
   --autoplay "$long" >"$work/long.log" 2>&1 &
 pid=$!
 : >"$work/samples"

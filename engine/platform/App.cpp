@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FrameTimeHistogram.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/Platform.h"
@@ -117,14 +118,12 @@ bool PrepareRun(const AppOptions& o, RunPlan& plan, std::string& error) {
 
 namespace {
 // The run's frame-time distribution and peak memory, for long runs and their reports.
-void LogRunFigures(std::vector<double> frameMs) {
+void LogRunFigures(const FrameTimeHistogram& frameMs) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  if (frameMs.empty()) return;
-  std::sort(frameMs.begin(), frameMs.end());
-  auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };
+  if (frameMs.Count() == 0) return;
   spdlog::info("Frame times over {} frames: median {:.2f} ms, 99th percentile {:.2f} ms, worst {:.2f} ms; peak memory {} MB",
-               frameMs.size(), at(0.5), at(0.99), frameMs.back(), usage.ru_maxrss / 1024);
+               frameMs.Count(), frameMs.Quantile(0.5), frameMs.Quantile(0.99), frameMs.Worst(), usage.ru_maxrss / 1024);
 }
 }  // namespace
 
@@ -190,11 +189,15 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
   else clock = std::make_unique<RealFrameClock>();
 
   int exitCode = kExitOk;
-  std::vector<double> frameMs;  // wall time of each frame's update and draw
+  FrameTimeHistogram frameMs;  // wall time of each frame's update and draw
   ScriptRunner script(plan.script);
   bool scriptDone = o.script.empty();
   const auto frameBudget = std::chrono::microseconds(16667);
   auto frameStart = std::chrono::steady_clock::now();
+  // A line per frame (seconds since start, frame, milliseconds) for finding which frames are slow
+  // and what the log says around them.
+  std::ofstream frameTrace;
+  if (const char* trace = std::getenv("TAVORO_FRAME_TRACE"); trace && *trace) frameTrace.open(trace, std::ios::trunc);
   for (;;) {
     if (!platform.PumpEvents(*world)) break;
     if (!scriptDone) {
@@ -219,7 +222,9 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
 
     const auto stepStart = std::chrono::steady_clock::now();
     world->Step(clock->NextFrameSeconds());
-    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
+    const double stepMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+    frameMs.Add(stepMs);
+    if (frameTrace.is_open()) frameTrace << std::chrono::duration<double>(stepStart - started).count() << ' ' << t.frameCount << ' ' << stepMs << '\n';
     if (!o.fixedStep) {
       // Real time runs at 60 frames a second at most (a window without vsync, or headless).
       std::this_thread::sleep_until(frameStart + frameBudget);

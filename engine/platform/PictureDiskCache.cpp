@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -15,8 +17,12 @@
 namespace Tavoro {
 namespace {
 
-constexpr char kMagic[4] = {'T', 'V', 'P', '1'};
+constexpr char kMagic[4] = {'T', 'V', 'P', '2'};     // zstd-packed pixels
+constexpr char kOldMagic[4] = {'T', 'V', 'P', '1'};  // raw pixels, as earlier games kept them
 constexpr size_t kHeader = 12;  // magic, width, height
+// SDL_image rounds a vector picture's size up by a pixel at some scales.
+bool NearSize(int made, int asked) { return made > 0 && made <= 16384 && std::abs(made - asked) <= 2; }
+
 std::mutex& TrimMutex() {
   static std::mutex m;
   return m;
@@ -64,35 +70,49 @@ bool PictureDiskCache::Has(uint64_t source, int width, int height) const {
 SDL_Surface* PictureDiskCache::Load(uint64_t source, int width, int height) const {
   if (!enabled() || width <= 0 || height <= 0) return nullptr;
   const auto file = FileFor(source, width, height);
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
-  char header[kHeader];
-  uint32_t w = 0, h = 0;
-  const auto expected = static_cast<std::streamsize>(size_t{4} * width * height);
-  SDL_Surface* s = nullptr;
-  if (in.read(header, kHeader) && std::memcmp(header, kMagic, 4) == 0) {
-    std::memcpy(&w, header + 4, 4);
-    std::memcpy(&h, header + 8, 4);
-    if (static_cast<int>(w) == width && static_cast<int>(h) == height)
-      s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  }
-  bool ok = s != nullptr;
-  if (ok) {
-    auto* px = static_cast<char*>(s->pixels);
-    if (s->pitch == width * 4) {
-      ok = static_cast<bool>(in.read(px, expected));
-    } else {
-      for (int y = 0; ok && y < height; ++y) ok = static_cast<bool>(in.read(px + static_cast<ptrdiff_t>(y) * s->pitch, width * 4));
-    }
-    ok = ok && in.peek() == std::char_traits<char>::eof();
-  }
-  if (!ok) {
-    if (s) SDL_FreeSurface(s);
-    spdlog::warn("Picture cache file {} is damaged; dropped", file.filename().string());
-    in.close();
+  const std::streamoff fileSize = in.tellg();
+  std::vector<char> bytes(fileSize > 0 ? static_cast<size_t>(fileSize) : 0);
+  in.seekg(0);
+  const bool read = !bytes.empty() && static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+  in.close();
+  auto drop = [&](bool quietly) -> SDL_Surface* {
+    if (quietly) spdlog::debug("Picture cache file {} is from an older game; dropped", file.filename().string());
+    else spdlog::warn("Picture cache file {} is damaged; dropped", file.filename().string());
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return nullptr;
+  };
+  if (!read || bytes.size() < kHeader) return drop(false);
+  if (std::memcmp(bytes.data(), kOldMagic, 4) == 0) return drop(true);
+  uint32_t w = 0, h = 0;
+  std::memcpy(&w, bytes.data() + 4, 4);
+  std::memcpy(&h, bytes.data() + 8, 4);
+  if (std::memcmp(bytes.data(), kMagic, 4) != 0 || !NearSize(static_cast<int>(w), width) || !NearSize(static_cast<int>(h), height)) return drop(false);
+  // The picture as the rasteriser made it for this size (it may round a pixel up).
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  const size_t expected = size_t{4} * width * height;
+  const void* payload = bytes.data() + kHeader;
+  const size_t payloadSize = bytes.size() - kHeader;
+  // The frame must hold exactly one picture of this size: checked before anything is written.
+  if (ZSTD_findFrameCompressedSize(payload, payloadSize) != payloadSize || ZSTD_getFrameContentSize(payload, payloadSize) != expected)
+    return drop(false);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  bool ok;
+  if (s->pitch == width * 4) {
+    ok = ZSTD_decompress(s->pixels, expected, payload, payloadSize) == expected;
+  } else {
+    std::vector<char> px(expected);
+    ok = ZSTD_decompress(px.data(), expected, payload, payloadSize) == expected;
+    for (int y = 0; ok && y < height; ++y)
+      std::memcpy(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, px.data() + static_cast<ptrdiff_t>(y) * width * 4, size_t{4} * width);
+  }
+  if (!ok) {
+    SDL_FreeSurface(s);
+    return drop(false);
   }
   // Touched, so trimming drops the pictures not used for longest.
   std::error_code ec;
@@ -101,21 +121,45 @@ SDL_Surface* PictureDiskCache::Load(uint64_t source, int width, int height) cons
 }
 
 void PictureDiskCache::Store(uint64_t source, int width, int height, SDL_Surface* surface) const {
-  if (!enabled() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->w != width || surface->h != height) return;
-  if (uintmax_t{4} * width * height > budget_ / 4) return;  // one picture may not crowd out the rest
+  if (!enabled() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  // Kept under the size it was asked for, whatever size the rasteriser made of it.
+  if (!NearSize(surface->w, width) || !NearSize(surface->h, height)) return;
   const auto file = FileFor(source, width, height);
+  width = surface->w;
+  height = surface->h;
+  const size_t raw = size_t{4} * width * height;
+  std::vector<char> contiguous;
+  const void* pixels = surface->pixels;
+  if (surface->pitch != width * 4) {
+    contiguous.resize(raw);
+    for (int y = 0; y < height; ++y)
+      std::memcpy(contiguous.data() + static_cast<ptrdiff_t>(y) * width * 4, static_cast<const char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                  size_t{4} * width);
+    pixels = contiguous.data();
+  }
+  // Flat-coloured art packs many times smaller even at the fastest level, so the budget holds a
+  // whole session's pictures, and reading it back costs little more than the raw bytes would.
+  // The frame's checksum lets a reader tell a scrambled file from a picture.
+  std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
+  if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, 1)) ||
+      ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1)))
+    return;
+  std::vector<char> packed(kHeader + ZSTD_compressBound(raw));
+  const size_t size = ZSTD_compress2(cctx.get(), packed.data() + kHeader, packed.size() - kHeader, pixels, raw);
+  if (ZSTD_isError(size)) return;
+  const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+  std::memcpy(packed.data(), kMagic, 4);
+  std::memcpy(packed.data() + 4, &w, 4);
+  std::memcpy(packed.data() + 8, &h, 4);
+  packed.resize(kHeader + size);
+  if (packed.size() > budget_ / 4) return;  // one picture may not crowd out the rest
   // Written aside and renamed, so a reader never sees half a file (another run may be reading).
   std::filesystem::path temp = file;
   temp += ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    out.write(kMagic, 4);
-    out.write(reinterpret_cast<const char*>(&w), 4);
-    out.write(reinterpret_cast<const char*>(&h), 4);
-    const auto* px = static_cast<const char*>(surface->pixels);
-    for (int y = 0; y < height; ++y) out.write(px + static_cast<ptrdiff_t>(y) * surface->pitch, width * 4);
+    out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
     if (!out.flush()) {
       out.close();
       std::error_code ec;

@@ -10,7 +10,7 @@ namespace Tavoro {
 
 // Rasterised pictures kept on disk between runs, keyed by the picture's source bytes and the size
 // it was rasterised at, so a second start reads pixels instead of decoding vector art. Files are
-// raw straight-alpha ARGB8888 with a small header; the folder is kept under a byte budget by
+// straight-alpha ARGB8888 packed with zstd behind a small header; the folder is kept under a byte budget by
 // dropping the least recently used files. Every call is safe from any thread; any failure (a
 // missing, unwritable or corrupt folder or file) only means a decode.
 class PictureDiskCache {
@@ -21,7 +21,8 @@ class PictureDiskCache {
   bool enabled() const { return !folder_.empty(); }
   // `source`: Hash() of the picture's bytes.
   bool Has(uint64_t source, int width, int height) const;
-  // A new ARGB8888 surface, or null when not kept (or unreadable: the file is dropped).
+  // A new ARGB8888 surface as it was made for this size (a pixel or two larger when the rasteriser
+  // rounded up), or null when not kept (or unreadable: the file is dropped).
   SDL_Surface* Load(uint64_t source, int width, int height) const;
   // Keeps `surface` (ARGB8888) for the next run, then trims the folder to its budget.
   void Store(uint64_t source, int width, int height, SDL_Surface* surface) const;

@@ -11,6 +11,9 @@ struct DeviceTexture {
   int width = 0;
   int height = 0;
   bool opaque = false;  // no transparent pixel: can be copied without blending
+  // Every pixel the same colour (a plain panel or overlay): drawn as a filled rectangle, at any size.
+  bool uniform = false;
+  SDL_Color uniformColor{};
   virtual ~DeviceTexture() = default;
 };
 

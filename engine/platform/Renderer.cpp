@@ -120,6 +120,13 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
     device_.FillRect(dst, color);
     return true;
   }
+  if (batchTexture_->uniform) {
+    // Tinted the way a copy is: each channel times the tint.
+    const SDL_Color u = batchTexture_->uniformColor;
+    auto mul = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+    device_.FillRect(dst, {mul(u.r, color.r), mul(u.g, color.g), mul(u.b, color.b), mul(u.a, color.a)});
+    return true;
+  }
   int flip = SDL_FLIP_NONE;
   if ((p1.x < p0.x) != (uv.width < 0)) flip |= SDL_FLIP_HORIZONTAL;
   if ((p1.y < p0.y) != (uv.height < 0)) flip |= SDL_FLIP_VERTICAL;

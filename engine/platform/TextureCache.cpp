@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <map>
 
@@ -18,6 +19,21 @@
 #include "engine/core/WorkerPool.h"
 
 namespace Tavoro {
+namespace {
+constexpr double kSlowDecodeMs = 10.0;
+
+// The one ARGB8888 value of a picture whose pixels are all alike; stops at the first that differs.
+std::optional<uint32_t> UniformPixel(const SDL_Surface* s) {
+  if (!s || s->w <= 0 || s->h <= 0 || s->format->format != SDL_PIXELFORMAT_ARGB8888) return std::nullopt;
+  const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) return std::nullopt;
+  }
+  return first;
+}
+}  // namespace
 
 // Lives on Sprite::platformData.
 struct PictureTextures {
@@ -32,6 +48,7 @@ struct PictureTextures {
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
+  bool uniform = false;  // one colour throughout: any texture of it serves every size
   uint64_t sourceHash = 0;  // of the picture's bytes, for the disk cache (0: not yet known)
   void Release() {
     for (auto& [k, kept] : bySize) device->DestroyTexture(kept.texture);
@@ -182,6 +199,12 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
     made_.push_back(data);
   }
   if (data->broken) return nullptr;
+  // A plain square stretched over the screen would otherwise be rasterised at screen size.
+  if (data->uniform && !data->bySize.empty()) {
+    auto& kept = data->bySize.begin()->second;
+    kept.used = frame_;
+    return kept.texture;
+  }
   int key = 0;
   int w = sprite.width, h = sprite.height;
   if (sprite.isSvg) {
@@ -331,10 +354,15 @@ SDL_Surface* TextureCache::FinishDecode(Request& r) {
 }
 
 SDL_Surface* TextureCache::Decode(const Request& r) {
+  const auto start = std::chrono::steady_clock::now();
   SDL_RWops* rw = SDL_RWFromConstMem(r.bytes.data(), static_cast<int>(r.bytes.size()));
   SDL_Surface* surface = r.isSvg ? IMG_LoadSizedSVG_RW(rw, r.width, r.height) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
-  return ToTargetFormat(surface);
+  surface = ToTargetFormat(surface);
+  // The pictures worth caching or making lighter, by name.
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (ms >= kSlowDecodeMs) spdlog::debug("Picture {} took {:.1f} ms to decode at {}x{}", r.path, ms, r.width, r.height);
+  return surface;
 }
 
 // Every device takes straight-alpha ARGB8888.
@@ -353,6 +381,7 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
     data.broken = true;
     return nullptr;
   }
+  const std::optional<uint32_t> same = UniformPixel(surface);
   DeviceTexture* tex = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!tex) {
@@ -361,6 +390,11 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
     return nullptr;
   }
   ++rasterised_;
+  if (same) {
+    tex->uniform = true;
+    tex->uniformColor = {static_cast<Uint8>(*same >> 16), static_cast<Uint8>(*same >> 8), static_cast<Uint8>(*same), static_cast<Uint8>(*same >> 24)};
+    data.uniform = true;
+  }
   data.bySize[key] = {tex, frame_};
   return tex;
 }

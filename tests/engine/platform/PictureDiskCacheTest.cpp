@@ -52,19 +52,54 @@ TEST(PictureDiskCache, KeepsPicturesBySourceAndSizeAcrossInstances) {
   EXPECT_EQ(next.Load(other, 37, 21), nullptr);
   SDL_FreeSurface(back);
   SDL_FreeSurface(picture);
+
+  // The rasteriser rounds some sizes up a pixel: the picture is still kept under the size asked for.
+  SDL_Surface* rounded = Gradient(715, 715);
+  next.Store(other, 714, 714, rounded);
+  back = next.Load(other, 714, 714);
+  ASSERT_NE(back, nullptr) << "a picture a pixel larger than asked is kept";
+  EXPECT_TRUE(SamePixels(rounded, back));
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(rounded);
 }
 
-// A cut-short or foreign file is not shown: it is dropped and the picture decoded again.
+// A cut-short, scrambled or older-format file is not shown: it is dropped and the picture decoded again.
 TEST(PictureDiskCache, DropsDamagedFiles) {
-  TempFolder folder;
-  PictureDiskCache cache(folder.path);
-  const uint64_t source = PictureDiskCache::Hash("<svg/>");
-  SDL_Surface* picture = Gradient(16, 16);
-  cache.Store(source, 16, 16, picture);
-  SDL_FreeSurface(picture);
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) std::filesystem::resize_file(entry.path(), 100);
-  EXPECT_EQ(cache.Load(source, 16, 16), nullptr);
-  EXPECT_FALSE(cache.Has(source, 16, 16));
+  struct Case {
+    const char* name;
+    void (*damage)(const std::filesystem::path&);
+  };
+  const Case cases[] = {
+      {"cut short", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+      {"scrambled in the middle",
+       [](const std::filesystem::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(f) / 2));
+         io.write("\xde\xad\xbe\xef\xde\xad\xbe\xef", 8);
+       }},
+      {"raw pixels of an older game",
+       [](const std::filesystem::path& f) {
+         std::ofstream out(f, std::ios::binary | std::ios::trunc);
+         const uint32_t size = 16;
+         out.write("TVP1", 4);
+         out.write(reinterpret_cast<const char*>(&size), 4);
+         out.write(reinterpret_cast<const char*>(&size), 4);
+         out << std::string(4 * 16 * 16, '\x7f');
+       }},
+      {"a foreign file", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "not a picture at all, but long enough"; }},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    PictureDiskCache cache(folder.path);
+    const uint64_t source = PictureDiskCache::Hash("<svg/>");
+    SDL_Surface* picture = Gradient(16, 16);
+    cache.Store(source, 16, 16, picture);
+    SDL_FreeSurface(picture);
+    ASSERT_TRUE(cache.Has(source, 16, 16)) << c.name;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) c.damage(entry.path());
+    EXPECT_EQ(cache.Load(source, 16, 16), nullptr) << c.name;
+    EXPECT_FALSE(cache.Has(source, 16, 16)) << c.name;
+  }
 }
 
 // The folder stays under its budget, the least recently used pictures going first; an unusable

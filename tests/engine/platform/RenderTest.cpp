@@ -207,6 +207,32 @@ TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(cache.rasterisedCount(), made) << "the picture on screen throughout was never rasterised again";
 }
 
+// A plain one-colour picture (a panel, a dimmer, the screen cover) is rasterised once, small, and
+// serves every size it is stretched to; drawn, it is tinted as any picture.
+TEST(Textures, APlainPictureIsRasterisedOnceForEverySize) {
+  SoftRenderDevice device(64, 64, 1);
+  TextureCache cache(device);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><rect width="32" height="32" fill="#fff"/></svg>)";
+  Sprite plain;
+  plain.path = "Image/square.svg";
+  plain.isSvg = true;
+  plain.bytes.assign(svg.begin(), svg.end());
+  plain.width = plain.height = 32;
+  cache.BeginFrame();
+  DeviceTexture* first = cache.Get(plain, 1.0f);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->uniform);
+  for (float scale : {66.0f, 0.25f, 3.3f}) EXPECT_EQ(cache.Get(plain, scale, true), first) << scale;
+  EXPECT_EQ(cache.rasterisedCount(), 1);
+
+  Drawn d(R"(
+    {"name": "Tinted", "rect": {"pos": [0, 0], "size": [600, 600]}, "components": [{"type": "Image", "sprite": "Image/dot", "color": "#00ff00"}]},
+    {"name": "Faded", "rect": {"pos": [0, 700], "size": [600, 200]}, "components": [{"type": "Image", "sprite": "Image/dot", "color": "#ffffff80"}]})");
+  EXPECT_EQ(d.At(0, 0), 0x008800u) << "#ff8800 tinted green";
+  EXPECT_EQ(d.At(-250, 250), 0x008800u);
+  EXPECT_EQ(d.At(0, 700), 0x804400u) << "half-faded over black";
+}
+
 // Over the budget, the large textures not drawn lately go, the longest unused first; one drawn in
 // the last frame stays even when it alone is over, and a small one unused a few frames stays.
 TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
