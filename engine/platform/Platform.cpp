@@ -5,7 +5,11 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #if defined(__GLIBC__)
@@ -18,6 +22,7 @@
 #include "engine/platform/SdlRenderDevice.h"
 #include "engine/platform/SoftRenderDevice.h"
 #include "engine/platform/SdlAudioDevice.h"
+#include "engine/platform/WindowSurfaceDevice.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Device.h"
 #include "engine/ui/UiInput.h"
@@ -49,6 +54,49 @@ void Platform::RememberSize(const std::filesystem::path& dataDir, int w, int h) 
   std::ofstream out(dataDir / "window.json");
   out << nlohmann::json{{"width", w}, {"height", h}}.dump() << "\n";
 }
+
+namespace {
+
+enum class WindowDrawing { kAuto, kCompositor, kSdl };
+
+// TAVORO_WINDOW_DRAWING=compositor or sdl overrides the choice, for comparing the two.
+WindowDrawing ChooseWindowDrawing() {
+  const char* env = std::getenv("TAVORO_WINDOW_DRAWING");
+  const std::string choice = env ? env : "";
+  if (choice == "compositor") return WindowDrawing::kCompositor;
+  if (choice == "sdl") return WindowDrawing::kSdl;
+  if (!choice.empty()) spdlog::warn("TAVORO_WINDOW_DRAWING={} is neither compositor nor sdl; choosing by the machine", choice);
+#if defined(__linux__)
+  // Without a graphics device node OpenGL can only be Mesa's software rasteriser (a virtual
+  // display, a container): asking for it would only cost its start-up.
+  std::error_code ec;
+  bool gpu = std::filesystem::exists("/dev/nvidia0", ec);
+  for (auto it = std::filesystem::directory_iterator("/dev/dri", ec); !ec && !gpu && it != std::filesystem::directory_iterator(); it.increment(ec))
+    gpu = it->path().filename().string().rfind("renderD", 0) == 0 || it->path().filename().string().rfind("card", 0) == 0;
+  if (!gpu) return WindowDrawing::kCompositor;
+#endif
+  return WindowDrawing::kAuto;
+}
+
+// Whether the renderer's OpenGL is a software one (llvmpipe and its kind), where the game's own
+// compositor is many times faster.
+bool RendersInSoftware(SDL_Renderer* sdl) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name) return false;
+  if (std::string_view(info.name) == "software") return true;
+  if (std::string_view(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string renderer(reinterpret_cast<const char*>(name));
+  spdlog::debug("OpenGL renderer: {}", renderer);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 bool Platform::Init(const PlatformConfig& config) {
   config_ = config;
@@ -100,19 +148,40 @@ bool Platform::Init(const PlatformConfig& config) {
         spdlog::warn("Window icon {} cannot be read: {}", config.icon.string(), IMG_GetError());
       }
     }
-    SDL_Renderer* sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) {
-      spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
-      sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const WindowDrawing drawing = ChooseWindowDrawing();
+    SDL_Renderer* sdl = nullptr;
+    if (drawing != WindowDrawing::kCompositor) {
+      sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!sdl) spdlog::warn("No accelerated renderer ({}); drawing with the game's own compositor", SDL_GetError());
+      else if (drawing == WindowDrawing::kAuto && RendersInSoftware(sdl)) {
+        spdlog::info("The graphics driver draws in software; drawing with the game's own compositor");
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+      }
     }
     if (!sdl) {
-      spdlog::error("No renderer for the window: {}", SDL_GetError());
-      return false;
+      // The window's surface goes to the display directly, not through another software renderer.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (auto own = WindowSurfaceDevice::Create(window_, config.drawThreads)) {
+        soft_ = &own->compositor();
+        spdlog::info("Window {}x{} opened (the game's compositor, {} painting threads, {} video)", w, h, soft_->threads(),
+                     SDL_GetCurrentVideoDriver());
+        device_ = std::move(own);
+      } else {
+        spdlog::warn("The window has no surface to draw into ({}); trying SDL's renderers", SDL_GetError());
+        sdl = SDL_CreateRenderer(window_, -1, 0);
+        if (!sdl) {
+          spdlog::error("No renderer for the window: {}", SDL_GetError());
+          return false;
+        }
+      }
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(sdl, &info);
-    spdlog::info("Window {}x{} opened ({} renderer, {} video)", w, h, info.name, SDL_GetCurrentVideoDriver());
-    device_ = std::make_unique<SdlRenderDevice>(sdl);
+    if (sdl) {
+      SDL_RendererInfo info;
+      SDL_GetRendererInfo(sdl, &info);
+      spdlog::info("Window {}x{} opened ({} renderer, {} video)", w, h, info.name, SDL_GetCurrentVideoDriver());
+      device_ = std::make_unique<SdlRenderDevice>(sdl);
+    }
   }
   UpdateViewport();
 

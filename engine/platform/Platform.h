@@ -67,7 +67,7 @@ class Platform {
   // The output size in pixels (high-DPI windows have more pixels than points).
   void OutputSize(int& w, int& h) const;
   Renderer* renderer() { return renderer_.get(); }
-  // The headless compositor (none with a window).
+  // The game's own compositor: headless, or in a window whose OpenGL draws in software (else none).
   SoftRenderDevice* compositor() { return soft_; }
   bool audioOpen() const;
 
@@ -87,7 +87,7 @@ class Platform {
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<RenderDevice> device_;
-  SoftRenderDevice* soft_ = nullptr;  // the device, when headless
+  SoftRenderDevice* soft_ = nullptr;  // the compositor, when headless or drawing the window itself
   std::unique_ptr<Renderer> renderer_;
   std::shared_ptr<const PictureDiskCache> pictureCache_;
   World* rendererWorld_ = nullptr;

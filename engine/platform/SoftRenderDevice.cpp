@@ -1359,6 +1359,17 @@ bool SoftRenderDevice::ReadPixels(uint32_t* pixels, int pitch) {
   return true;
 }
 
+void SoftRenderDevice::Resize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  target_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
+  clip_ = {0, 0, width_, height_};
+  // Nothing painted before matches the new output.
+  previous_.clear();
+  current_.clear();
+  backdrops_.clear();
+}
+
 void SoftRenderDevice::OutputSize(int& width, int& height) const {
   width = width_;
   height = height_;

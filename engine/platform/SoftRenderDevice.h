@@ -40,6 +40,10 @@ class SoftRenderDevice final : public RenderDevice {
 
   // One pixel of the output as straight ARGB (0 outside).
   uint32_t PixelAt(int x, int y) const;
+  // The output, premultiplied ARGB, row after row.
+  const uint32_t* pixels() const { return target_.data(); }
+  // A new output size (a resized window): the next frame is painted whole.
+  void Resize(int width, int height);
   int threads() const { return pool_ ? static_cast<int>(pool_->size()) + 1 : 1; }
   // Repaint only what changed since the last frame (on by default); off, every frame is painted whole.
   void SetDamageTracking(bool on) { damageTracking_ = on; }

@@ -1,0 +1,50 @@
+#include "engine/platform/WindowSurfaceDevice.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+namespace Tavoro {
+
+std::unique_ptr<WindowSurfaceDevice> WindowSurfaceDevice::Create(SDL_Window* window, int threads) {
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) return nullptr;
+  auto soft = std::make_unique<SoftRenderDevice>(surface->w, surface->h, threads);
+  return std::unique_ptr<WindowSurfaceDevice>(new WindowSurfaceDevice(window, std::move(soft)));
+}
+
+void WindowSurfaceDevice::FollowWindowSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  int cw, ch;
+  soft_->OutputSize(cw, ch);
+  if (w > 0 && h > 0 && (w != cw || h != ch)) soft_->Resize(w, h);
+}
+
+void WindowSurfaceDevice::Finish() {
+  soft_->Finish();
+  changed_ = changed_ || soft_->paintedPixels() > 0;
+  // The next frame is laid out for the window as it is now.
+  FollowWindowSize();
+}
+
+void WindowSurfaceDevice::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made again by SDL after a resize
+  if (!surface) {
+    spdlog::warn("The window has no surface to show the frame: {}", SDL_GetError());
+    return;
+  }
+  int w, h;
+  soft_->OutputSize(w, h);
+  // A frame that painted nothing leaves the window as it is; a resized window waits for the
+  // frame laid out for its new size.
+  if (!changed_ || surface->w != w || surface->h != h) return;
+  // Every frame starts from an opaque fill, so the premultiplied pixels are the straight ones.
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, soft_->pixels(), w * 4, surface->format->format, surface->pixels, surface->pitch) != 0 ||
+      SDL_UpdateWindowSurface(window_) != 0) {
+    spdlog::warn("The frame cannot be shown in the window: {}", SDL_GetError());
+    return;
+  }
+  changed_ = false;
+}
+
+}  // namespace Tavoro
