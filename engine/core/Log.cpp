@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -10,6 +10,8 @@
 
 namespace Tavoro {
 namespace {
+
+constexpr size_t kLogFileBytes = size_t{4} << 20;
 
 // Keeps the most recent lines in memory so tests and the script runner can read the log.
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -51,19 +53,21 @@ std::shared_ptr<CaptureSink>& Capture() {
 
 }  // namespace
 
-void Log::Init(const std::filesystem::path& dataDir, bool toConsole) {
+void Log::Init(const std::filesystem::path& dataDir, bool toConsole, bool keepLines) {
   std::vector<spdlog::sink_ptr> sinks;
   if (toConsole) sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>());
   if (!dataDir.empty()) {
     try {
       std::filesystem::create_directories(dataDir);
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / "tavoro.log").string(), false));
+      // A long-played game would otherwise grow its log without end: past the size it moves to
+      // tavoro.1.log (the one before it goes), so the last two stretches of play are kept.
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dataDir / "tavoro.log").string(), kLogFileBytes, 1));
     } catch (const std::exception& e) {
       // Logging to the console alone is a sound fallback for an unwritable data directory.
       fprintf(stderr, "Cannot open the log file in %s: %s\n", dataDir.string().c_str(), e.what());
     }
   }
-  sinks.push_back(Capture());
+  if (keepLines) sinks.push_back(Capture());
   auto logger = std::make_shared<spdlog::logger>("tavoro", sinks.begin(), sinks.end());
   logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
   logger->set_level(spdlog::level::debug);

@@ -11,7 +11,8 @@ namespace Tavoro {
 class Log {
  public:
   // Sets up the default logger. Safe to call again (e.g. when the data directory becomes known).
-  static void Init(const std::filesystem::path& dataDir, bool toConsole = true);
+  // `keepLines`: also keep the latest lines in memory for Captured() (tests read them; the game does not).
+  static void Init(const std::filesystem::path& dataDir, bool toConsole = true, bool keepLines = true);
   // Every line logged since the last ClearCaptured(); tests read what the game said.
   static std::vector<std::string> Captured();
   static void ClearCaptured();

@@ -135,7 +135,8 @@ int RunApp(const AppOptions& o, std::chrono::steady_clock::time_point started) {
     return kExitUsage;
   }
   const std::filesystem::path dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
-  Log::Init(dataDir);
+  // The game reads nothing back from its log: keeping lines in memory only grew with play time.
+  Log::Init(dataDir, true, false);
   const std::filesystem::path assets = o.assets.empty() ? DefaultAssets() : std::filesystem::path(o.assets);
   spdlog::info("Tavoro starting: assets {}, data {}", assets.string(), dataDir.string());
 
