@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <cstring>
+
 namespace Tavoro {
 
 std::unique_ptr<WindowSurfaceDevice> WindowSurfaceDevice::Create(SDL_Window* window, int threads) {
@@ -39,7 +41,17 @@ void WindowSurfaceDevice::Present() {
   // frame laid out for its new size.
   if (!changed_ || surface->w != w || surface->h != h) return;
   // Every frame starts from an opaque fill, so the premultiplied pixels are the straight ones.
-  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, soft_->pixels(), w * 4, surface->format->format, surface->pixels, surface->pitch) != 0 ||
+  // X11's usual 32-bit surface has the compositor's layout (its top byte unused): rows are copied
+  // as they are, which costs a fraction of SDL's general conversion.
+  bool copied = false;
+  const Uint32 format = surface->format->format;
+  if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface->pitch >= w * 4) {
+    for (int y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, soft_->pixels() + static_cast<size_t>(y) * w,
+                  size_t{4} * w);
+    copied = true;
+  }
+  if ((!copied && SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, soft_->pixels(), w * 4, format, surface->pixels, surface->pitch) != 0) ||
       SDL_UpdateWindowSurface(window_) != 0) {
     spdlog::warn("The frame cannot be shown in the window: {}", SDL_GetError());
     return;
