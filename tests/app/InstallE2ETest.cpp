@@ -36,6 +36,18 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
   for (const char* file : {"share/tavoro/assets/Lvls/Level1.json", "share/tavoro/assets/ChapterDataJson.json"})
     EXPECT_FALSE(std::filesystem::exists(prefix / file)) << file;
 
+  // Stripped and exporting nothing, the game still carries its functions' names for the crash
+  // reports' backtraces (which libunwind reads from this section).
+  std::string names;
+  const std::string section = (root.path() / "debugdata.xz").string();
+  ASSERT_EQ(Shell("objcopy --dump-section .gnu_debugdata='" + section + "' '" + (prefix / "bin/tavoro").string() + "' '" +
+                      (root.path() / "copy").string() + "' && xz -dc '" + section + "' > '" + (root.path() / "names").string() +
+                      "' && nm '" + (root.path() / "names").string() + "'",
+                  names),
+            0)
+      << names;
+  EXPECT_NE(names.find(" T _ZN6Tavoro5World4StepEd"), std::string::npos) << names.substr(0, 2000);
+
   // The test environment points the game at the source tree's assets; the installed game must not need it.
   std::string run;
   const int code = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" +
