@@ -1,5 +1,6 @@
 // Profile and content costs: preference writes per second on the real store, and the time to
-// read the chapter table (7,500 levels) and one level file.
+// read the chapter table (7,500 levels) and one level file, loose and from the installed game's
+// content pack.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "data/DataWord.h"
 #include "data/JsonFields.h"
 #include "data/GameData.h"
+#include "engine/resources/ContentPack.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -138,5 +140,118 @@ void BM_ParseLevelFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseLevelFile)->Unit(benchmark::kMicrosecond);
+
+// The installed game's pack of every level file and the chapter table, made once per run as the
+// build makes it.
+const std::filesystem::path& ContentPackFile() {
+  static TempFolder dir;
+  static const std::filesystem::path file = [] {
+    const std::filesystem::path assets(TAVORO_ASSETS_DIR);
+    Tavoro::ContentPackWriter writer;
+    for (const auto& f : std::filesystem::directory_iterator(assets / "Lvls"))
+      if (f.path().extension() == ".json") writer.Add("Lvls/" + f.path().filename().string(), ReadAsset("Lvls/" + f.path().filename().string()));
+    writer.Add("ChapterDataJson.json", ReadAsset("ChapterDataJson.json"));
+    std::string error;
+    auto out = dir.path / Tavoro::Resources::kPackFile;
+    if (!writer.Write(out, error)) out.clear();
+    return out;
+  }();
+  return file;
+}
+
+std::shared_ptr<const Tavoro::ContentPack> OpenContentPack() {
+  std::string error;
+  return ContentPackFile().empty() ? nullptr : Tavoro::ContentPack::Open(ContentPackFile(), error);
+}
+
+// One level's bytes from its loose file: what a level costs before it is parsed.
+void BM_ReadLevelFile(benchmark::State& state) {
+  const auto file = std::filesystem::path(TAVORO_ASSETS_DIR) / "Lvls/Level12.json";
+  for (auto _ : state) {
+    Tavoro::Resources::Bytes bytes;
+    if (!Tavoro::ReadFileBytes(file, bytes)) {
+      state.SkipWithError("Lvls/Level12.json cannot be read");
+      return;
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_ReadLevelFile)->Unit(benchmark::kMicrosecond);
+
+// The same level's bytes from the content pack (read and inflated with the pack's dictionary).
+void BM_ReadLevelFromPack(benchmark::State& state) {
+  auto pack = OpenContentPack();
+  if (!pack) {
+    state.SkipWithError("the content pack cannot be made");
+    return;
+  }
+  for (auto _ : state) {
+    Tavoro::ContentPack::Bytes bytes;
+    std::string error;
+    if (!pack->Read("Lvls/Level12.json", bytes, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_ReadLevelFromPack)->Unit(benchmark::kMicrosecond);
+
+// A level as the game loads one: through the resource loader to the parsed word file, from the
+// loose files (Arg 0, the source tree) or from a folder that holds only the pack (Arg 1, the
+// installed game: the loose names are looked for first).
+void BM_LoadLevelThroughResources(benchmark::State& state) {
+  const bool packed = state.range(0) == 1;
+  state.SetLabel(packed ? "pack" : "loose");
+  if (packed && ContentPackFile().empty()) {
+    state.SkipWithError("the content pack cannot be made");
+    return;
+  }
+  spdlog::set_level(spdlog::level::warn);
+  Tavoro::Resources resources;
+  resources.SetRoot(packed ? ContentPackFile().parent_path() : std::filesystem::path(TAVORO_ASSETS_DIR));
+  for (auto _ : state) {
+    auto asset = resources.Load<Tavoro::TextAsset>("Lvls/Level12");
+    if (!asset) {
+      state.SkipWithError("Lvls/Level12 cannot be loaded");
+      return;
+    }
+    auto d = Tavoro::DataWord::Parse(asset->text);
+    benchmark::DoNotOptimize(d);
+    resources.Forget<Tavoro::TextAsset>("Lvls/Level12");
+  }
+}
+BENCHMARK(BM_LoadLevelThroughResources)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The chapter table's background job on the installed game: the entry read and inflated, then
+// the table made from its bytes (compare BM_LoadChapterTableFile).
+void BM_LoadChapterTableFromPack(benchmark::State& state) {
+  auto pack = OpenContentPack();
+  if (!pack) {
+    state.SkipWithError("the content pack cannot be made");
+    return;
+  }
+  for (auto _ : state) {
+    Tavoro::ContentPack::Bytes bytes;
+    std::string error;
+    if (!pack->Read("ChapterDataJson.json", bytes, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    auto t = Tavoro::ChapterDataJson::Parse(std::string_view(bytes.data(), bytes.size()), "ChapterDataJson");
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_LoadChapterTableFromPack)->Unit(benchmark::kMillisecond);
+
+// Opening the pack (its directory read and checked), which every world made on it pays once.
+void BM_OpenContentPack(benchmark::State& state) {
+  if (ContentPackFile().empty()) {
+    state.SkipWithError("the content pack cannot be made");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(OpenContentPack());
+}
+BENCHMARK(BM_OpenContentPack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/resources/ContentPack.h"
+
 #include "engine/core/TypeName.h"
 
 #include <spdlog/spdlog.h>
@@ -61,17 +63,47 @@ bool Resources::AddStandardLoaders(std::function<void(Resources&)> install) {
   return true;
 }
 
-std::filesystem::path Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {
+void Resources::SetRoot(const std::filesystem::path& root) {
+  root_ = root;
+  std::string problem;
+  pack_ = ContentPack::Open(root_ / kPackFile, problem);
+  if (!problem.empty())
+    spdlog::error("Content pack {} is damaged ({}); the resources in it are missing", (root_ / kPackFile).string(), problem);
+}
+
+Resources::Location Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) const {
   // Resource paths come from content files; keep them inside the assets folder.
   if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return {};
   std::error_code ec;
   for (const auto& ext : extensions) {
     auto f = root_ / (path + ext);
-    if (std::filesystem::is_regular_file(f, ec)) return f;
+    if (std::filesystem::is_regular_file(f, ec)) return {f, {}, nullptr};
   }
+  const bool hasExtension = !std::filesystem::path(path).extension().empty();
   auto plain = root_ / path;
-  if (!std::filesystem::path(path).extension().empty() && std::filesystem::is_regular_file(plain, ec)) return plain;
+  if (hasExtension && std::filesystem::is_regular_file(plain, ec)) return {plain, {}, nullptr};
+  if (pack_) {
+    for (const auto& ext : extensions)
+      if (pack_->Contains(path + ext)) return {root_ / (path + ext), path + ext, pack_};
+    if (hasExtension && pack_->Contains(path)) return {plain, path, pack_};
+  }
   return {};
+}
+
+bool Resources::ReadLocation(const Location& at, Bytes& out, std::string& problem) {
+  if (!at.pack) {
+    if (ReadFileBytes(at.file, out)) return true;
+    problem = "its file cannot be read";
+    return false;
+  }
+  std::string why;
+  if (at.pack->Read(at.entry, out, why)) return true;
+  problem = "its entry in " + at.pack->file().string() + " is damaged (" + why + ")";
+  return false;
+}
+
+std::filesystem::path Resources::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {
+  return Locate(path, extensions).file;
 }
 
 bool Resources::Exists(const std::string& path) const {
@@ -80,9 +112,12 @@ bool Resources::Exists(const std::string& path) const {
   return false;
 }
 
-void Resources::LogMissing(const std::string& path, std::type_index type) {
-  if (missingLogged_.insert(path).second)
+void Resources::LogMissing(const std::string& path, std::type_index type, const std::string& problem) {
+  if (!missingLogged_.insert(path).second) return;
+  if (problem.empty())
     spdlog::error("Resource not found: {} ({})", path, DemangleTypeName(type.name()));
+  else
+    spdlog::error("Resource not found: {} ({}): {}", path, DemangleTypeName(type.name()), problem);
 }
 
 std::shared_ptr<void> Resources::MakeWith(const LoaderEntry& entry, const std::string& path, const std::filesystem::path& file, const Bytes& bytes) {
@@ -116,13 +151,18 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     spdlog::error("No loader for resource type {} (path {})", DemangleTypeName(type.name()), path);
     return nullptr;
   }
-  auto file = Resolve(path, it->second.extensions);
-  Bytes bytes;
-  if (file.empty() || !ReadFileBytes(file, bytes)) {
+  auto at = Locate(path, it->second.extensions);
+  if (at.file.empty()) {
     LogMissing(path, type);
     return nullptr;
   }
-  return Make(type, path, file, bytes);
+  Bytes bytes;
+  std::string problem;
+  if (!ReadLocation(at, bytes, problem)) {
+    LogMissing(path, type, problem);
+    return nullptr;
+  }
+  return Make(type, path, at.file, bytes);
 }
 
 void Resources::LoadAsyncErased(std::type_index type, const std::string& path, std::function<void(std::shared_ptr<void>)> done) {
@@ -136,8 +176,8 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
       done(r);
     return;
   }
-  auto file = Resolve(path, it->second.extensions);
-  if (file.empty()) {
+  auto at = Locate(path, it->second.extensions);
+  if (at.file.empty()) {
     LogMissing(path, type);
     scheduler_->Post([done = std::move(done)] { done(nullptr); });
     return;
@@ -152,16 +192,22 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
     InFlight& entry = inFlight_[{type, path}];
     entry.made = promise->get_future().share();
     entry.waiting.push_back(std::move(done));
+    struct Made {
+      std::shared_ptr<void> made;
+      std::string problem;
+    };
     // The worker gets its own copy of the loader: the table of loaders stays the main thread's.
     scheduler_->RunOnWorker(
-        [loader = it->second, path, file, promise] {
+        [loader = it->second, path, at, promise] {
+          Made result;
           Bytes bytes;
-          if (!ReadFileBytes(file, bytes)) bytes.clear();
-          auto made = MakeWith(loader, path, file, bytes);
-          promise->set_value(made);
-          return made;
+          if (ReadLocation(at, bytes, result.problem)) result.made = MakeWith(loader, path, at.file, bytes);
+          promise->set_value(result.made);
+          return result;
         },
-        [this, type, path](std::shared_ptr<void> made) {
+        [this, type, path](Made result) {
+          if (!result.problem.empty()) LogMissing(path, type, result.problem);
+          std::shared_ptr<void> made = std::move(result.made);
           auto node = inFlight_.extract({type, path});
           // A load that could not wait has cached this very object already.
           auto again = cache_.find({type, path});
@@ -175,20 +221,29 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
         Scheduler::Forever());
     return;
   }
+  struct Read {
+    Bytes bytes;
+    std::string problem;
+  };
   scheduler_->RunOnWorker(
-      [file] {
-        Bytes bytes;
-        if (!ReadFileBytes(file, bytes)) bytes.clear();
-        return bytes;
+      [at] {
+        Read r;
+        ReadLocation(at, r.bytes, r.problem);
+        return r;
       },
-      [this, type, path, file, done = std::move(done)](Bytes bytes) {
+      [this, type, path, file = at.file, done = std::move(done)](Read r) {
         // Another load may have finished first; keep one object per path.
         auto again = cache_.find({type, path});
         if (again != cache_.end()) {
           done(again->second);
           return;
         }
-        done(Make(type, path, file, bytes));
+        if (!r.problem.empty()) {
+          LogMissing(path, type, r.problem);
+          done(nullptr);
+          return;
+        }
+        done(Make(type, path, file, r.bytes));
       },
       Scheduler::Forever());
 }

@@ -15,6 +15,7 @@
 
 namespace Tavoro {
 
+class ContentPack;
 class Scheduler;
 
 // A text resource ("ChapterDataJson", "Lvls/Level12").
@@ -32,9 +33,15 @@ struct Prefab {
 // Loads named resources from the assets folder: the path names the resource without extension
 // ("Prefabs/SceneTransition"), each loader lists the extensions it reads. One shared object per
 // path; Load() of a missing resource logs once and yields none.
+//
+// The installed game keeps its many small text files in one content pack in the assets folder
+// (kPackFile); a loose file of the same name wins over the pack's entry, so the source tree,
+// which has no pack, and a folder with a file put beside the pack both read as before. A damaged
+// pack or entry reads as missing.
 class Resources {
  public:
   using Bytes = std::vector<char>;
+  static constexpr const char* kPackFile = "Content.pack";
   template <class T>
   using Loader = std::function<std::shared_ptr<T>(const std::string& path, const std::filesystem::path& file, const Bytes& bytes)>;
 
@@ -44,8 +51,11 @@ class Resources {
   // has to teach its loader first. Meant for static registration beside the loaded type.
   static bool AddStandardLoaders(std::function<void(Resources&)> install);
 
-  void SetRoot(const std::filesystem::path& root) { root_ = root; }
+  // Also opens the folder's content pack, when it has one.
+  void SetRoot(const std::filesystem::path& root);
   const std::filesystem::path& root() const { return root_; }
+  // The open content pack; none when the folder has none or it is damaged.
+  const ContentPack* pack() const { return pack_.get(); }
   // Lets async loads hand their result back on the main thread.
   void SetScheduler(Scheduler* s) { scheduler_ = s; }
 
@@ -79,7 +89,8 @@ class Resources {
     });
   }
 
-  // Finds the file of a resource path for a type's extensions; empty when none exists.
+  // Finds the file of a resource path for a type's extensions; empty when none exists. For an
+  // entry of the content pack it is the name the loose file would have: read it through Load().
   std::filesystem::path Resolve(const std::string& path, const std::vector<std::string>& extensions) const;
   template <class T>
   std::filesystem::path ResolveFor(const std::string& path) const {
@@ -103,6 +114,15 @@ class Resources {
 
  private:
   static std::vector<std::function<void(Resources&)>>& StandardLoaders();
+  // Where a resource's bytes are: a loose file, or (entry set) an entry of `pack`.
+  struct Location {
+    std::filesystem::path file;
+    std::string entry;
+    std::shared_ptr<const ContentPack> pack;
+  };
+  Location Locate(const std::string& path, const std::vector<std::string>& extensions) const;
+  // Reads the bytes of a location (on any thread); false with the reason when they cannot be read.
+  static bool ReadLocation(const Location& at, Bytes& out, std::string& problem);
   struct LoaderEntry {
     std::vector<std::string> extensions;
     std::function<std::shared_ptr<void>(const std::string&, const std::filesystem::path&, const Bytes&)> load;
@@ -113,9 +133,10 @@ class Resources {
   std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
   void LoadAsyncErased(std::type_index type, const std::string& path, std::function<void(std::shared_ptr<void>)> done);
   std::shared_ptr<void> Make(std::type_index type, const std::string& path, const std::filesystem::path& file, const Bytes& bytes);
-  void LogMissing(const std::string& path, std::type_index type);
+  void LogMissing(const std::string& path, std::type_index type, const std::string& problem = {});
 
   std::filesystem::path root_;
+  std::shared_ptr<const ContentPack> pack_;
   Scheduler* scheduler_ = nullptr;
   std::map<std::type_index, LoaderEntry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;

@@ -30,8 +30,23 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
   for (const char* file : {"bin/tavoro", "share/applications/tavoro.desktop", "share/metainfo/tavoro.metainfo.xml",
                            "share/icons/hicolor/48x48/apps/tavoro.png", "share/icons/hicolor/512x512/apps/tavoro.png",
                            "share/icons/hicolor/scalable/apps/tavoro.svg", "share/tavoro/assets/Scenes/Gameplay.json",
-                           "share/tavoro/assets/Lvls/Level1.json"})
+                           "share/tavoro/assets/Content.pack", "share/tavoro/assets/Lvls/CREDITS.md"})
     EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+  // The level files and the chapter table travel in the content pack only.
+  for (const char* file : {"share/tavoro/assets/Lvls/Level1.json", "share/tavoro/assets/ChapterDataJson.json"})
+    EXPECT_FALSE(std::filesystem::exists(prefix / file)) << file;
+
+  // Stripped and exporting nothing, the game still carries its functions' names for the crash
+  // reports' backtraces (which libunwind reads from this section).
+  std::string names;
+  const std::string section = (root.path() / "debugdata.xz").string();
+  ASSERT_EQ(Shell("objcopy --dump-section .gnu_debugdata='" + section + "' '" + (prefix / "bin/tavoro").string() + "' '" +
+                      (root.path() / "copy").string() + "' && xz -dc '" + section + "' > '" + (root.path() / "names").string() +
+                      "' && nm '" + (root.path() / "names").string() + "'",
+                  names),
+            0)
+      << names;
+  EXPECT_NE(names.find(" T _ZN6Tavoro5World4StepEd"), std::string::npos) << names.substr(0, 2000);
 
   // The test environment points the game at the source tree's assets; the installed game must not need it.
   std::string run;
@@ -41,6 +56,18 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
   EXPECT_EQ(code, 0) << run;
   EXPECT_NE(run.find("assets " + (prefix / "share/tavoro/assets").string()), std::string::npos) << run;
   EXPECT_NE(run.find("after 10 frames"), std::string::npos) << run;
+
+  // A level is played from the pack, and the next one loaded from it.
+  std::string play;
+  const int played = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 '" +
+                               (prefix / "bin/tavoro").string() + "' --headless --fixed-step --scene Gameplay --autoplay 1 --data-dir '" +
+                               (root.path() / "played").string() + "'",
+                           play);
+  EXPECT_EQ(played, 0) << play;
+  EXPECT_NE(play.find("Autoplay finished: 1 levels"), std::string::npos) << play;
+  EXPECT_NE(play.find("Load Level 2"), std::string::npos) << play;
+  EXPECT_EQ(play.find("Resource not found"), std::string::npos) << play;
+  EXPECT_EQ(play.find("Content pack"), std::string::npos) << play;
 }
 
 }  // namespace
