@@ -82,8 +82,9 @@ void BM_StoryBehindFullBoard(benchmark::State& state) {
       world.Step(1.0 / 60);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
       if (listFrames)
-        std::fprintf(stderr, "frame %3zu %6.2f ms painted %7ld px rasterised %d textures %zu\n", ms.size() - 1, ms.back(),
-                     platform.compositor()->paintedPixels(), textures.rasterisedCount() - rasterised, textures.textureCount());
+        std::fprintf(stderr, "frame %3zu %6.2f ms painted %7ld px hidden %4ld rasterised %d textures %zu\n", ms.size() - 1, ms.back(),
+                     platform.compositor()->paintedPixels(), platform.compositor()->hiddenSkipped(), textures.rasterisedCount() - rasterised,
+                     textures.textureCount());
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
@@ -92,6 +93,7 @@ void BM_StoryBehindFullBoard(benchmark::State& state) {
     }
     state.counters["drawCalls"] = platform.renderer()->stats().drawCalls;
     state.counters["paintedPixels"] = static_cast<double>(platform.compositor()->paintedPixels());
+    state.counters["hiddenSkipped"] = static_cast<double>(platform.compositor()->hiddenSkipped());
     world.afterFrame = nullptr;
   }
   GameData::ResetForTests();
