@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +19,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SoftRenderDevice.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/reactive/MessageBus.h"
 #include "engine/scene/World.h"
 #include "gameplay/GameplayManager.h"
@@ -69,10 +72,19 @@ void BM_StoryBehindFullBoard(benchmark::State& state) {
       return;
     }
     std::vector<double> ms;
+    // TAVORO_BENCH_FRAMES=1 lists every frame: what it cost, the pixels it painted and the
+    // pictures it rasterised, to tell a periodic slow frame's cause.
+    const bool listFrames = std::getenv("TAVORO_BENCH_FRAMES") != nullptr;
+    TextureCache& textures = platform.renderer()->textures();
     for (auto _ : state) {
+      const int rasterised = textures.rasterisedCount();
       const auto t0 = std::chrono::steady_clock::now();
       world.Step(1.0 / 60);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      if (listFrames)
+        std::fprintf(stderr, "frame %3zu %6.2f ms painted %7ld px hidden %4ld rasterised %d textures %zu\n", ms.size() - 1, ms.back(),
+                     platform.compositor()->paintedPixels(), platform.compositor()->hiddenSkipped(), textures.rasterisedCount() - rasterised,
+                     textures.textureCount());
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
@@ -81,6 +93,7 @@ void BM_StoryBehindFullBoard(benchmark::State& state) {
     }
     state.counters["drawCalls"] = platform.renderer()->stats().drawCalls;
     state.counters["paintedPixels"] = static_cast<double>(platform.compositor()->paintedPixels());
+    state.counters["hiddenSkipped"] = static_cast<double>(platform.compositor()->hiddenSkipped());
     world.afterFrame = nullptr;
   }
   GameData::ResetForTests();

@@ -62,6 +62,32 @@ float Renderer::PixelScale(const Affine2D& m) {
   return std::max(s.x, s.y);
 }
 
+float Renderer::MeshTexelScale(const MeshBatch& b, const Affine2D& m) {
+  if (!b.sprite || b.indices.size() < 3) return 0;
+  const int n = static_cast<int>(b.vertices.size());
+  const int k[3] = {b.indices[0], b.indices[1], b.indices[2]};
+  for (int i : k)
+    if (i < 0 || i >= n) return 0;
+  const MeshVertex& v0 = b.vertices[k[0]];
+  const MeshVertex& v1 = b.vertices[k[1]];
+  const MeshVertex& v2 = b.vertices[k[2]];
+  // Texels along each side of the triangle, and the output pixels they cover: solved for the
+  // output step of one texel along the picture's u and v.
+  const float w = static_cast<float>(std::max(b.sprite->width, 1)), h = static_cast<float>(std::max(b.sprite->height, 1));
+  const Vec2 t1{(v1.uv.x - v0.uv.x) * w, (v1.uv.y - v0.uv.y) * h}, t2{(v2.uv.x - v0.uv.x) * w, (v2.uv.y - v0.uv.y) * h};
+  const Vec2 p1 = m.ApplyVector(v1.position - v0.position), p2 = m.ApplyVector(v2.position - v0.position);
+  const float det = t1.x * t2.y - t2.x * t1.y;
+  if (std::fabs(det) < 1e-6f) {
+    // Texels along a line (or one texel): the longer side's pixels per texel.
+    auto len = [](Vec2 v) { return std::hypot(v.x, v.y); };
+    return std::max(len(p1) / std::max(len(t1), 1e-3f), len(p2) / std::max(len(t2), 1e-3f));
+  }
+  // [p1 p2] = J [t1 t2]: J's columns are the output steps of one texel along u and along v.
+  const Vec2 du{(p1.x * t2.y - p2.x * t1.y) / det, (p1.y * t2.y - p2.y * t1.y) / det};
+  const Vec2 dv{(p2.x * t1.x - p1.x * t2.x) / det, (p2.y * t1.x - p1.y * t2.x) / det};
+  return std::max(std::hypot(du.x, du.y), std::hypot(dv.x, dv.y));
+}
+
 void Renderer::Use(DeviceTexture* texture) {
   if (texture != batchTexture_) Flush();
   batchTexture_ = texture;
@@ -266,21 +292,9 @@ void Renderer::DrawMeshes(IMeshProvider& provider, const Affine2D& m, Color tint
   provider.CollectMeshes(batches);
   for (auto& b : batches) {
     if (!b.sprite || b.vertices.empty() || b.indices.size() % 3 != 0) continue;
-    // The texture size that matches how large the picture shows, from the spread of the first
-    // quad (particles are many quads of one picture).
-    const size_t probe = std::min<size_t>(b.vertices.size(), 4);
-    float minX = 1e30f, maxX = -1e30f, minU = 1e30f, maxU = -1e30f;
-    for (size_t i = 0; i < probe; ++i) {
-      const Vec2 p = m.Apply(b.vertices[i].position);
-      minX = std::min(minX, p.x);
-      maxX = std::max(maxX, p.x);
-      minU = std::min(minU, b.vertices[i].uv.x);
-      maxU = std::max(maxU, b.vertices[i].uv.x);
-    }
-    const float uvSpan = std::max(maxU - minU, 1e-3f) * std::max(b.sprite->width, 1);
     // Limbs turn and grow as they move: every size held for a moment would get a texture of its
     // own, which the filtered triangles do not need.
-    DeviceTexture* tex = textures_.Get(*b.sprite, std::max((maxX - minX) / uvSpan, 0.05f), false);
+    DeviceTexture* tex = textures_.Get(*b.sprite, std::max(MeshTexelScale(b, m), 0.05f), false);
     if (!tex) continue;
     Use(tex);
     const int base = static_cast<int>(vertices_.size());

@@ -21,6 +21,7 @@ class Image;
 class Text;
 class SpriteRenderer;
 class IMeshProvider;
+struct MeshBatch;
 
 // Draws a world through a render device: first the world-space objects through the main camera
 // (by sorting order, then hierarchy), then every screen-space canvas in draw order (hierarchy
@@ -39,6 +40,9 @@ class Renderer {
   const Stats& stats() const { return stats_; }
   TextureCache& textures() { return textures_; }
   TextRenderer& text() { return text_; }
+  // Output pixels per texel of a batch's picture, from its first triangle carried through `m`:
+  // the longer of the picture's two axes as drawn, the same however the triangles are turned.
+  static float MeshTexelScale(const MeshBatch& batch, const Affine2D& m);
 
  private:
   struct Tint {

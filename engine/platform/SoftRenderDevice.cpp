@@ -29,6 +29,9 @@ struct SoftRenderDevice::Texture final : DeviceTexture {
   // The texels that are not clear ({} when none is): pictures cut from art have clear margins,
   // which a drawing need not sample.
   SDL_Rect content{};
+  // The largest rectangle of opaque texels ({} when small): a tile with rounded corners hides
+  // what is under its middle as surely as a square one.
+  SDL_Rect solid{};
 };
 
 struct SoftRenderDevice::Command {
@@ -37,6 +40,7 @@ struct SoftRenderDevice::Command {
   bool blend = true;
   bool covers = false;  // every pixel of `box` ends up opaque whatever was under it
   SDL_Rect box{};       // the output pixels it may change (within the clip and the output)
+  SDL_Rect solid{};     // output pixels it leaves opaque whatever was under them (all of `box` when it covers)
   uint32_t color = 0;   // fill: premultiplied colour; copy: straight ARGB tint
   const Texture* texture = nullptr;
   // Copy: texel coordinate of a pixel's centre is u0 + x * du (v likewise); the source rectangle
@@ -524,6 +528,51 @@ void CentreSpan(double from, double size, int& first, int& end) {
   end = static_cast<int>(std::ceil(from + size - 0.5));
 }
 
+// The largest rectangle of opaque texels, row by row over the heights of opaque runs above each
+// texel ({} when it is too small to hide much).
+SDL_Rect SolidRect(const std::vector<uint32_t>& px, int w, int h) {
+  constexpr long kMinSolidTexels = 256;
+  std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+  stack.reserve(static_cast<size_t>(w) + 1);
+  SDL_Rect best{};
+  long bestArea = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = px.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= w; ++x) {
+      const int hx = x < w ? height[x] : 0;
+      while (!stack.empty() && height[stack.back()] >= hx) {
+        const int top = height[stack.back()];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        const long area = static_cast<long>(top) * (x - left);
+        if (area > bestArea) {
+          bestArea = area;
+          best = {left, y - top + 1, x - left, top};
+        }
+      }
+      stack.push_back(x);
+    }
+  }
+  return bestArea >= kMinSolidTexels ? best : SDL_Rect{};
+}
+
+// The pixels along one axis whose samples read only texels of [first, first + count), given the
+// texel coordinate u0 + du * x of pixel x's centre: bilinear samples read the texel below u - 0.5
+// and the next one. A texel and a pixel more are kept off either side, for the rounding of the
+// fixed-point steps. `begin` >= `end` when there are none.
+void SolidSpan(int first, int count, double u0, double du, int& begin, int& end) {
+  begin = end = 0;
+  const double lo = first + 1.0, hi = first + count - 2.0;  // u - 0.5 in [lo, hi)
+  if (hi <= lo || std::fabs(du) < 1e-9) return;
+  const double b1 = (lo + 0.5 - u0) / du, b2 = (hi + 0.5 - u0) / du;
+  const double from = std::min(b1, b2), to = std::max(b1, b2);
+  if (!(to - from < 1e8)) return;
+  begin = static_cast<int>(std::floor(from)) + 2;
+  end = static_cast<int>(std::ceil(to)) - 1;
+}
+
 }  // namespace
 
 bool SoftRenderDevice::UseWideVectors(bool on) {
@@ -577,6 +626,7 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   }
   if (cx1 >= 0) t->content = {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
   SDL_UnlockSurface(argb);
+  t->solid = opaque ? SDL_Rect{0, 0, t->width, t->height} : SolidRect(t->pixels, t->width, t->height);
   if (argb != surface) SDL_FreeSurface(argb);
   t->opaque = opaque;
   const uint32_t firstPixel = t->pixels.empty() ? 0 : t->pixels.front();
@@ -596,6 +646,7 @@ void SoftRenderDevice::DestroyTexture(DeviceTexture* texture) {
 
 void SoftRenderDevice::Push(Command&& c) {
   if (c.box.w <= 0 || c.box.h <= 0) return;
+  if (c.covers) c.solid = c.box;
   commands_.push_back(std::move(c));
 }
 
@@ -657,6 +708,14 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
   auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-4; };
   c.exact = std::fabs(std::fabs(c.du) - 1) < 1e-6 && std::fabs(std::fabs(c.dv) - 1) < 1e-6 && whole(c.u0 - 0.5) && whole(c.v0 - 0.5);
   c.covers = !blend || (t->opaque && mod.a == 255);
+  if (!c.covers && mod.a == 255 && t->solid.w > 0) {
+    // Opaque texels at full alpha stay opaque, whatever the tint's colour.
+    const SDL_Rect s = Intersect(t->solid, c.src);
+    int sx0, sx1, sy0, sy1;
+    SolidSpan(s.x, s.w, c.u0, c.du, sx0, sx1);
+    SolidSpan(s.y, s.h, c.v0, c.dv, sy0, sy1);
+    if (s.w > 0 && s.h > 0 && sx1 > sx0 && sy1 > sy0) c.solid = Intersect(c.box, {sx0, sy0, sx1 - sx0, sy1 - sy0});
+  }
   if (t->uniform) {
     // Every sample of a one-colour picture is that colour, tinted: a fill gives the same pixels
     // without fetching a texel for each.
@@ -806,16 +865,50 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   size_t first = from;
   for (size_t i = until; i-- > from;) {
     const Command& c = commands_[i];
-    if (c.covers && c.box.x <= ax0 && c.box.x + c.box.w >= ax1 && c.box.y <= y0 && c.box.y + c.box.h >= y1) {
+    const SDL_Rect s = skipHidden_ || c.covers ? c.solid : SDL_Rect{};
+    if (s.w > 0 && s.h > 0 && s.x <= ax0 && s.x + s.w >= ax1 && s.y <= y0 && s.y + s.h >= y1) {
       first = i;
       break;
     }
   }
+  // The opaque parts of the area's later drawings (the last ones, up to a handful): a drawing
+  // wholly under one of them (a story's limb behind a letter tile) is not painted at all.
+  struct Hider {
+    size_t index;
+    SDL_Rect r;
+  };
+  constexpr int kHiders = 24;
+  Hider hiders[kHiders];
+  int hiderCount = 0;
+  if (skipHidden_)
+    for (size_t i = until; i-- > first + 1 && hiderCount < kHiders;) {
+      const SDL_Rect r = Intersect(commands_[i].solid, area);
+      if (r.w > 0 && r.h > 0) hiders[hiderCount++] = {i, r};
+    }
+  long skipped = 0;
   for (size_t i = first; i < until; ++i) {
     const Command& c = commands_[i];
-    const int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
-    const int rx0 = std::max(ax0, c.box.x), rx1 = std::min(ax1, c.box.x + c.box.w);
+    int ry0 = std::max(y0, c.box.y), ry1 = std::min(y1, c.box.y + c.box.h);
+    int rx0 = std::max(ax0, c.box.x), rx1 = std::min(ax1, c.box.x + c.box.w);
     if (ry0 >= ry1 || rx0 >= rx1) continue;
+    // A later opaque part across the whole height (or width) of what the drawing paints here
+    // takes its side off; one over all of it leaves nothing. Every painting path samples by the
+    // pixel alone, so the rest paints what it would have.
+    for (int k = 0; k < hiderCount && hiders[k].index > i && rx0 < rx1 && ry0 < ry1; ++k) {
+      const SDL_Rect& h = hiders[k].r;
+      const int hx1 = h.x + h.w, hy1 = h.y + h.h;
+      if (h.y <= ry0 && hy1 >= ry1) {
+        if (h.x <= rx0 && hx1 > rx0) rx0 = std::min(hx1, rx1);
+        else if (h.x < rx1 && hx1 >= rx1) rx1 = std::max(h.x, rx0);
+      } else if (h.x <= rx0 && hx1 >= rx1) {
+        if (h.y <= ry0 && hy1 > ry0) ry0 = std::min(hy1, ry1);
+        else if (h.y < ry1 && hy1 >= ry1) ry1 = std::max(h.y, ry0);
+      }
+    }
+    if (rx0 >= rx1 || ry0 >= ry1) {
+      ++skipped;
+      continue;
+    }
     switch (c.kind) {
       case Command::kFill: {
         const bool plain = !c.blend || (c.color >> 24) == 255;
@@ -1024,6 +1117,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
       }
     }
   }
+  if (skipped) hiddenSkipped_.fetch_add(skipped, std::memory_order_relaxed);
 }
 
 namespace {
@@ -1270,6 +1364,7 @@ void SoftRenderDevice::Finish() {
   static const bool trace = getenv("TAVORO_PAINT_TRACE") != nullptr;
   const auto traceStart = std::chrono::steady_clock::now();
   paintedPixels_ = 0;
+  hiddenSkipped_ = 0;
   if (!commands_.empty()) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());

@@ -49,6 +49,10 @@ class SoftRenderDevice final : public RenderDevice {
   void SetDamageTracking(bool on) { damageTracking_ = on; }
   // Pixels painted by the last Finish.
   long paintedPixels() const { return paintedPixels_; }
+  // Drawings left out of a repaint by the last Finish, wholly under an opaque part of a later
+  // one (the pixels are the same with it off).
+  void SetHiddenSkipping(bool on) { skipHidden_ = on; }
+  long hiddenSkipped() const { return hiddenSkipped_.load(); }
   // Whether painting may use the processor's wider vector instructions (AVX2), which it does by
   // default where they exist; the pixels are the same either way. Returns whether they are used.
   // Not to be changed while a device paints.
@@ -113,7 +117,9 @@ class SoftRenderDevice final : public RenderDevice {
   std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
   bool damageTracking_ = true;
+  bool skipHidden_ = true;
   long paintedPixels_ = 0;
+  std::atomic<long> hiddenSkipped_{0};
 
   std::unique_ptr<WorkerPool> pool_;  // the painting threads besides the caller's; none for one
 };

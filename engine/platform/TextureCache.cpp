@@ -48,7 +48,10 @@ struct PictureTextures {
   long seenFrame = -1;
   int stableFrames = 0;  // frames running that asked for the same width as the one before
   bool broken = false;
-  bool uniform = false;  // one colour throughout: any texture of it serves every size
+  // Every pixel the same (plain panels and dimmers cut from a one-colour square): any size
+  // looks alike stretched, so its first texture serves every size it is shown at.
+  bool uniform = false;
+  int width = 0, height = 0;  // the picture's own size (a smaller rasterisation may lose detail)
   uint64_t sourceHash = 0;  // of the picture's bytes, for the disk cache (0: not yet known)
   void Release() {
     for (auto& [k, kept] : bySize) device->DestroyTexture(kept.texture);
@@ -100,6 +103,8 @@ constexpr size_t kLargeBytes = size_t{2} << 20;
 // one only after the longer time (half a second), so that one hidden a moment is not made again.
 constexpr long kBudgetIdleFrames = 2;
 constexpr long kSmallIdleFrames = 30;
+// How much larger than a texture a filtered drawing of it may show before a step up is made.
+constexpr float kShortBy = 1.06f;
 }  // namespace
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
@@ -199,6 +204,8 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
     made_.push_back(data);
   }
   if (data->broken) return nullptr;
+  data->width = sprite.width;
+  data->height = sprite.height;
   // A plain square stretched over the screen would otherwise be rasterised at screen size.
   if (data->uniform && !data->bySize.empty()) {
     auto& kept = data->bySize.begin()->second;
@@ -237,6 +244,20 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
         key = exactKey;
         w = exactW;
         h = exactH;
+      }
+    }
+  }
+  // Filtered triangles look the same drawn from the step above or from one a few percent short.
+  // A limb swinging or breathing across a step would otherwise keep a texture either side of
+  // it, and the one idle longer goes for the budget just before the beat brings it back; drawn
+  // from the larger, the smaller goes and is not made again.
+  if (sprite.isSvg && !exact && key < 1000000) {
+    const bool shortServes = scale <= std::exp2(static_cast<float>(key - 1) / 4) * kShortBy;
+    for (int near : {key + 1, key, key - 1}) {
+      if (near == key - 1 && !shortServes) break;
+      if (auto it = data->bySize.find(near); it != data->bySize.end()) {
+        it->second.used = frame_;
+        return it->second.texture;
       }
     }
   }
@@ -381,7 +402,10 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
     data.broken = true;
     return nullptr;
   }
-  const std::optional<uint32_t> same = UniformPixel(surface);
+  // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
+  // a thin outline.
+  const std::optional<uint32_t> same =
+      surface->w >= data.width && surface->h >= data.height ? UniformPixel(surface) : std::nullopt;
   DeviceTexture* tex = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   if (!tex) {

@@ -287,6 +287,78 @@ TEST(Compositor, WideVectorsAndDamageRepaintsGiveTheSamePixels) {
   SoftRenderDevice::UseWideVectors(true);
 }
 
+// Drawings wholly under the opaque middle of a later picture (limbs behind rounded letter tiles,
+// drawn at their size, scaled, flipped or tinted) are left out, and the pixels are the ones
+// painted with them: frame after frame while the limbs move under the tiles' edges and a tile's
+// hole, whether each frame is repainted whole or where it changed. A tile at partial alpha hides
+// nothing.
+TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
+  constexpr int W = 300, H = 320;
+  std::unique_ptr<Picture> tile(Art(60, 64, 2)), holed(Art(60, 64, 2)), limb(Art(30, 50, 3)), back(Art(64, 64, 0));
+  for (int y = 28; y < 34; ++y) holed->Set(31, y, 0x00000000u);
+  auto paint = [&](bool skip, bool damage, long& skipped) {
+    SoftRenderDevice d(W, H, 2);
+    d.SetDamageTracking(damage);
+    d.SetHiddenSkipping(skip);
+    DeviceTexture* t[4] = {d.CreateTexture(tile->s), d.CreateTexture(holed->s), d.CreateTexture(limb->s), d.CreateTexture(back->s)};
+    std::vector<std::vector<uint32_t>> frames;
+    for (int frame = 0; frame < 14; ++frame) {
+      d.Clear({0, 0, 0, 255});
+      d.Copy(t[3], {0, 0, 64, 64}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+      for (int k = 0; k < 12; ++k) {
+        // Limbs wander across the tiles' rows, some turned, some copied upright.
+        const float cx = 25.0f + 23.0f * k + 1.7f * static_cast<float>(frame % 7), cy = 40.0f + 19.0f * static_cast<float>(k % 6) + 2.3f * frame;
+        if (k % 3 == 0) {
+          d.Copy(t[2], {0, 0, 30, 50}, {cx - 8, cy - 12, 16, 24}, k % 2 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+          continue;
+        }
+        const float a = 0.21f * frame + k, hw = 9, hh = 15;
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+          const float px = (i == 1 || i == 2) ? hw : -hw, py = i >= 2 ? hh : -hh;
+          v[i] = V(cx + px * std::cos(a) - py * std::sin(a), cy + px * std::sin(a) + py * std::cos(a), {255, 255, 255, 255},
+                   i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        d.Geometry(t[2], v, 4, idx, 6);
+      }
+      d.FillRect({120, 60 + static_cast<float>(frame), 20, 20}, {255, 0, 0, 140});
+      // Two well inside the middle of the large tile, one of them turned.
+      d.Copy(t[2], {0, 0, 30, 50}, {140.3f, 75.0f + static_cast<float>(frame % 3), 15, 25}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      {
+        const SDL_Vertex v[3] = {V(130, 110, {255, 255, 255, 255}, 0, 0), V(150, 104 + static_cast<float>(frame % 4), {255, 255, 255, 255}, 1, 0),
+                                 V(138, 124, {255, 255, 255, 255}, 0, 1)};
+        const int idx[3] = {0, 1, 2};
+        d.Geometry(t[2], v, 3, idx, 3);
+      }
+      // The tiles: at their size on whole pixels, scaled up, shrunk, flipped, tinted, holed, and
+      // one at partial alpha.
+      d.Copy(t[0], {0, 0, 60, 64}, {20, 40, 60, 64}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Copy(t[0], {0, 0, 60, 64}, {100.4f, 37.3f, 101.7f, 108.5f}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Copy(t[0], {0, 0, 60, 64}, {215.6f, 52.2f, 47.3f, 51.1f}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}, true);
+      d.Copy(t[0], {0, 0, 60, 64}, {20, 150, 60, 64}, SDL_FLIP_VERTICAL, {90, 200, 140, 255}, true);
+      d.Copy(t[1], {0, 0, 60, 64}, {100, 160, 90, 96}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Copy(t[0], {0, 0, 60, 64}, {210, 160, 60, 64}, SDL_FLIP_NONE, {255, 255, 255, 200}, true);
+      // Half a tile: only its source rectangle's part of the middle hides.
+      d.Copy(t[0], {0, 0, 30, 64}, {20, 240, 45, 64}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Finish();
+      skipped += d.hiddenSkipped();
+      frames.emplace_back(W * H);
+      d.ReadPixels(frames.back().data(), W * 4);
+    }
+    return frames;
+  };
+  long none = 0;
+  const auto reference = paint(false, false, none);
+  EXPECT_EQ(none, 0);
+  for (const bool damage : {false, true}) {
+    long skipped = 0;
+    const auto frames = paint(true, damage, skipped);
+    for (size_t f = 0; f < frames.size(); ++f) ASSERT_EQ(frames[f], reference[f]) << "frame " << f << (damage ? " repainting the damage" : "");
+    EXPECT_GT(skipped, 0) << (damage ? "repainting the damage" : "whole frames");
+  }
+}
+
 // A picture's clear margins are not sampled: the turned picture paints what it paints when a
 // texel in its far corner is almost clear instead (so that nothing is left out), but near there.
 TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SoftRenderDevice.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/render/MeshProvider.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiInput.h"
 #include "tests/support/Harness.h"
@@ -274,6 +276,108 @@ TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
   cache.BeginFrame();
   cache.KeepWithinBudget(0);
   EXPECT_EQ(cache.textureCount(), 2u) << "the one drawn in the last frame stays, and the small one";
+}
+
+Sprite SvgSprite(const std::string& body, int width, int height) {
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                          "\">" + body + "</svg>";
+  Sprite s;
+  s.path = "Image/limb.svg";
+  s.isSvg = true;
+  s.bytes.assign(svg.begin(), svg.end());
+  s.width = width;
+  s.height = height;
+  return s;
+}
+
+// A limb's texture follows how large it shows, not how it is turned: a thin arm swinging through
+// a dance asks for one size throughout (its bounding box across would have asked for up to
+// three times more when level).
+TEST(Textures, ATurnedLimbsTexelScaleIsItsSizeNotItsBoundingBox) {
+  MeshBatch arm;
+  arm.sprite = std::make_shared<Sprite>(SvgSprite("<rect width=\"60\" height=\"200\" fill=\"#f80\"/>", 60, 200));
+  // The quad as a skeleton makes it: corners in local units, uv over the whole picture.
+  const Vec2 corners[4] = {{-30, 100}, {30, 100}, {30, -100}, {-30, -100}};
+  const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  struct Case {
+    float degrees, scaleX, scaleY, expected;
+  };
+  for (const Case& c : {Case{0, 1, 1, 1}, Case{37, 1, 1, 1}, Case{90, 1, 1, 1}, Case{-135, 1, 1, 1}, Case{60, 2, 2, 2}, Case{20, 1.5f, 1, 1.5f},
+                        Case{20, 1, 1.25f, 1.25f}}) {
+    const Affine2D pose = Affine2D::TRS({300, 400}, c.degrees, {c.scaleX, c.scaleY});
+    arm.vertices.clear();
+    for (int i = 0; i < 4; ++i) arm.vertices.push_back({pose.Apply(corners[i]), uvs[i]});
+    arm.indices = {0, 1, 2, 0, 2, 3};
+    // The view flips y, as the world's camera does.
+    const Affine2D view{1, 0, 0, -1, 540, 960};
+    EXPECT_NEAR(Renderer::MeshTexelScale(arm, view), c.expected, 1e-3f) << c.degrees << " degrees, scale " << c.scaleX << " x " << c.scaleY;
+  }
+  // Texels along a line only: the longer side still tells.
+  arm.vertices = {{{0, 0}, {0, 0}}, {{120, 0}, {1, 0}}, {{240, 0}, {2, 0}}};
+  arm.indices = {0, 1, 2};
+  EXPECT_NEAR(Renderer::MeshTexelScale(arm, {}), 2.0f, 1e-3f);
+}
+
+// A filtered picture (a limb) breathing or bobbing across a quarter-octave step keeps drawing
+// from the textures it has: the one a step above, or one a few percent short; only a real change
+// of size makes a new one. A plain one-colour picture is rasterised once whatever its size.
+TEST(Textures, FilteredPicturesAcrossAStepAndPlainOnesKeepTheirTextures) {
+  SoftRenderDevice device(64, 64, 1);
+  TextureCache cache(device);
+  Sprite head = SvgSprite("<circle cx=\"20\" cy=\"20\" r=\"15\" fill=\"#f80\"/>", 40, 40);
+  cache.BeginFrame();
+  DeviceTexture* rest = cache.Get(head, 1.0f, false);
+  ASSERT_NE(rest, nullptr);
+  EXPECT_EQ(rest->width, 40);
+  const int made = cache.rasterisedCount();
+  for (int frame = 0; frame < 120; ++frame) {
+    cache.BeginFrame();
+    const float breath = 1.0f + 0.02f * std::sin(static_cast<float>(frame) * 0.2f);
+    EXPECT_EQ(cache.Get(head, breath, false), rest) << "frame " << frame << ", scale " << breath;
+    device.Finish();
+  }
+  EXPECT_EQ(cache.rasterisedCount(), made) << "breathing 2% past the picture's size makes no texture";
+  cache.BeginFrame();
+  DeviceTexture* up = cache.Get(head, 1.15f, false);
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(cache.rasterisedCount(), made + 1) << "a step up is made once the limb shows clearly larger";
+  EXPECT_GE(up->width, 46);
+  for (float bob : {0.95f, 1.0f, 1.1f, 0.98f, 1.15f}) {
+    cache.BeginFrame();
+    EXPECT_EQ(cache.Get(head, bob, false), up) << bob;
+  }
+  EXPECT_EQ(cache.rasterisedCount(), made + 1) << "bobbing between the two steps is drawn from the larger";
+  cache.BeginFrame();
+  EXPECT_NE(cache.Get(head, 2.0f, false), up) << "an octave up is a size of its own";
+  cache.BeginFrame();
+  EXPECT_EQ(cache.Get(head, 0.9f, true), rest) << "an upright picture is drawn from its own step";
+  EXPECT_EQ(cache.rasterisedCount(), made + 2);
+
+  Sprite plain = SvgSprite("<rect width=\"32\" height=\"32\" fill=\"#fff\"/>", 32, 32);
+  cache.BeginFrame();
+  DeviceTexture* first = cache.Get(plain, 1.0f);
+  ASSERT_NE(first, nullptr);
+  const int plainMade = cache.rasterisedCount();
+  for (float s : {2.0f, 7.5f, 60.0f, 0.25f}) {
+    for (int frame = 0; frame < 5; ++frame) {  // long enough for an exact size to be made
+      cache.SetDeferMisses(true);
+      cache.BeginFrame();
+      DeviceTexture* t = cache.Get(plain, s);
+      cache.SetDeferMisses(false);
+      cache.ResolvePending();
+      EXPECT_EQ(t, first) << s;
+    }
+  }
+  EXPECT_EQ(cache.rasterisedCount(), plainMade) << "a one-colour picture is never rasterised again";
+  // A picture first rasterised well below its own size, where a thin outline may vanish, is not
+  // taken for a plain one.
+  Sprite outlined = SvgSprite("<rect width=\"64\" height=\"64\" fill=\"#fff\"/><rect x=\"31\" width=\"2\" height=\"64\" fill=\"#000\"/>", 64, 64);
+  cache.BeginFrame();
+  ASSERT_NE(cache.Get(outlined, 0.02f), nullptr);
+  cache.BeginFrame();
+  DeviceTexture* large = cache.Get(outlined, 1.0f);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->width, 64);
 }
 
 }  // namespace
