@@ -160,8 +160,6 @@ bool Platform::Init(const PlatformConfig& config) {
       }
     }
     if (!sdl) {
-      // The window's surface goes to the display directly, not through another software renderer.
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (auto own = WindowSurfaceDevice::Create(window_, config.drawThreads)) {
         soft_ = &own->compositor();
         spdlog::info("Window {}x{} opened (the game's compositor, {} painting threads, {} video)", w, h, soft_->threads(),

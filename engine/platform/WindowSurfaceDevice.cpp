@@ -8,6 +8,9 @@
 namespace Tavoro {
 
 std::unique_ptr<WindowSurfaceDevice> WindowSurfaceDevice::Create(SDL_Window* window, int threads) {
+  // The surface goes to the display directly: SDL would otherwise show it through an OpenGL
+  // texture, the very software rasteriser this device is here to avoid.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface) return nullptr;
   auto soft = std::make_unique<SoftRenderDevice>(surface->w, surface->h, threads);
