@@ -881,9 +881,12 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   Hider hiders[kHiders];
   int hiderCount = 0;
   if (skipHidden_)
-    for (size_t i = until; i-- > first + 1 && hiderCount < kHiders;) {
-      const SDL_Rect r = Intersect(commands_[i].solid, area);
-      if (r.w > 0 && r.h > 0) hiders[hiderCount++] = {i, r};
+    for (auto it = std::lower_bound(solidIndices_.begin(), solidIndices_.end(), until); it != solidIndices_.begin() && hiderCount < kHiders;) {
+      const size_t i = *--it;
+      if (i <= first) break;
+      const SDL_Rect& s = commands_[i].solid;
+      const int x0 = std::max(ax0, s.x), x1 = std::min(ax1, s.x + s.w), sy0 = std::max(y0, s.y), sy1 = std::min(y1, s.y + s.h);
+      if (x0 < x1 && sy0 < sy1) hiders[hiderCount++] = {i, {x0, sy0, x1 - x0, sy1 - sy0}};
     }
   long skipped = 0;
   for (size_t i = first; i < until; ++i) {
@@ -1368,7 +1371,11 @@ void SoftRenderDevice::Finish() {
   if (!commands_.empty()) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());
-    for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
+    solidIndices_.clear();
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      fingerprints_[i] = Fingerprint(commands_[i]);
+      if (commands_[i].solid.w > 0) solidIndices_.push_back(i);
+    }
     KeepScaledCopies();
     if (static_cast<int>(previous_.size()) != bands) {
       previous_.assign(bands, {});
