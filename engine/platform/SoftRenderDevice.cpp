@@ -528,31 +528,46 @@ void CentreSpan(double from, double size, int& first, int& end) {
   end = static_cast<int>(std::ceil(from + size - 0.5));
 }
 
-// The largest rectangle of opaque texels, row by row over the heights of opaque runs above each
-// texel ({} when it is too small to hide much).
+// A large rectangle of opaque texels about the picture's middle ({} when it is too small to hide
+// much): each row's opaque run through the middle column, then rows taken in above or below, the
+// one that keeps the larger rectangle first. Art's pictures (tiles, panels, round badges) are
+// convex enough for that to find about the largest, and it reads little more than the run.
 SDL_Rect SolidRect(const std::vector<uint32_t>& px, int w, int h) {
   constexpr long kMinSolidTexels = 256;
-  std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
-  stack.reserve(static_cast<size_t>(w) + 1);
-  SDL_Rect best{};
-  long bestArea = 0;
+  if (static_cast<long>(w) * h < kMinSolidTexels) return {};
+  const int cx = w / 2, cy = h / 2;
+  auto opaque = [&](int x, int y) { return (px[static_cast<size_t>(y) * w + x] >> 24) == 255; };
+  std::vector<int> left(h), right(h);  // each row's run [left, right) through column cx
   for (int y = 0; y < h; ++y) {
-    const uint32_t* row = px.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) height[x] = (row[x] >> 24) == 255 ? height[x] + 1 : 0;
-    stack.clear();
-    for (int x = 0; x <= w; ++x) {
-      const int hx = x < w ? height[x] : 0;
-      while (!stack.empty() && height[stack.back()] >= hx) {
-        const int top = height[stack.back()];
-        stack.pop_back();
-        const int left = stack.empty() ? 0 : stack.back() + 1;
-        const long area = static_cast<long>(top) * (x - left);
-        if (area > bestArea) {
-          bestArea = area;
-          best = {left, y - top + 1, x - left, top};
-        }
-      }
-      stack.push_back(x);
+    int l = cx, r = cx;
+    if (opaque(cx, y)) {
+      while (l > 0 && opaque(l - 1, y)) --l;
+      r = cx + 1;
+      while (r < w && opaque(r, y)) ++r;
+    }
+    left[y] = l;
+    right[y] = r;
+  }
+  int top = cy, bottom = cy + 1, l = left[cy], r = right[cy];
+  SDL_Rect best{l, top, r - l, 1};
+  long bestArea = r - l;
+  while (r > l) {
+    const int ul = top > 0 ? std::max(l, left[top - 1]) : 0, ur = top > 0 ? std::min(r, right[top - 1]) : 0;
+    const int dl = bottom < h ? std::max(l, left[bottom]) : 0, dr = bottom < h ? std::min(r, right[bottom]) : 0;
+    if (ur <= ul && dr <= dl) break;
+    if (ur - ul >= dr - dl) {
+      --top;
+      l = ul;
+      r = ur;
+    } else {
+      ++bottom;
+      l = dl;
+      r = dr;
+    }
+    const long area = static_cast<long>(r - l) * (bottom - top);
+    if (area > bestArea) {
+      bestArea = area;
+      best = {l, top, r - l, bottom - top};
     }
   }
   return bestArea >= kMinSolidTexels ? best : SDL_Rect{};
@@ -881,9 +896,12 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   Hider hiders[kHiders];
   int hiderCount = 0;
   if (skipHidden_)
-    for (size_t i = until; i-- > first + 1 && hiderCount < kHiders;) {
-      const SDL_Rect r = Intersect(commands_[i].solid, area);
-      if (r.w > 0 && r.h > 0) hiders[hiderCount++] = {i, r};
+    for (auto it = std::lower_bound(solidIndices_.begin(), solidIndices_.end(), until); it != solidIndices_.begin() && hiderCount < kHiders;) {
+      const size_t i = *--it;
+      if (i <= first) break;
+      const SDL_Rect& s = commands_[i].solid;
+      const int x0 = std::max(ax0, s.x), x1 = std::min(ax1, s.x + s.w), sy0 = std::max(y0, s.y), sy1 = std::min(y1, s.y + s.h);
+      if (x0 < x1 && sy0 < sy1) hiders[hiderCount++] = {i, {x0, sy0, x1 - x0, sy1 - sy0}};
     }
   long skipped = 0;
   for (size_t i = first; i < until; ++i) {
@@ -1368,7 +1386,11 @@ void SoftRenderDevice::Finish() {
   if (!commands_.empty()) {
     const int bands = (height_ + kBandRows - 1) / kBandRows;
     fingerprints_.resize(commands_.size());
-    for (size_t i = 0; i < commands_.size(); ++i) fingerprints_[i] = Fingerprint(commands_[i]);
+    solidIndices_.clear();
+    for (size_t i = 0; i < commands_.size(); ++i) {
+      fingerprints_[i] = Fingerprint(commands_[i]);
+      if (commands_[i].solid.w > 0) solidIndices_.push_back(i);
+    }
     KeepScaledCopies();
     if (static_cast<int>(previous_.size()) != bands) {
       previous_.assign(bands, {});

@@ -116,6 +116,7 @@ class SoftRenderDevice final : public RenderDevice {
   long frame_ = 0;
   std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
+  std::vector<size_t> solidIndices_;  // this frame's drawings that leave some pixels opaque, in order
   bool damageTracking_ = true;
   bool skipHidden_ = true;
   long paintedPixels_ = 0;
