@@ -90,7 +90,7 @@ printf 'first start (cold cache)  %s ms   second start (warm)  %s ms   (runs: co
   "$(printf '%s\n' "${cold[@]}" | median)" "$(printf '%s\n' "${warm[@]}" | median)" "${cold[*]}" "${warm[*]}"
 
 if ((window)); then
-  echo "== through a window under Xvfb (SDL's renderer), one core =="
+  echo "== through a window under Xvfb (the drawing the game picks there), one and two cores =="
   for cpus in "$core" "$core,$((core + 1))"; do
     data=$(mktemp -d -p "$work")
     XDG_CACHE_HOME=$work/cache-window SDL_AUDIODRIVER=dummy timeout 1800 /usr/bin/time -f "CPU %U %S" -o "$work/time.txt" \
