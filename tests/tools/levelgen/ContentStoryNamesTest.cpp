@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -45,8 +48,10 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 std::filesystem::path EmptyAssets() {
+    // Each test runs in a process of its own, side by side with the others: the folder is the
+    // process's, or one test would clear it under another.
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("tavoro_story_names_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                     ("tavoro_story_names_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
