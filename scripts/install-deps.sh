@@ -8,8 +8,6 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libsqlite3-dev libtweeny-dev
   libcurl4-openssl-dev libunwind-dev libzstd-dev openssl zlib1g-dev
-  # The installed game's function names for its crash reports are xz-compressed at build time.
-  xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   # The level generator's word lists: its check of the shipped levels runs in the default tests.
   scowl wordnet-base

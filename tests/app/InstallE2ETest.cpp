@@ -37,16 +37,13 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
     EXPECT_FALSE(std::filesystem::exists(prefix / file)) << file;
 
   // Stripped and exporting nothing, the game still carries its functions' names for the crash
-  // reports' backtraces (which libunwind reads from this section).
+  // reports' backtraces, and nothing else of its symbols and debug information.
   std::string names;
-  const std::string section = (root.path() / "debugdata.xz").string();
-  ASSERT_EQ(Shell("objcopy --dump-section .gnu_debugdata='" + section + "' '" + (prefix / "bin/tavoro").string() + "' '" +
-                      (root.path() / "copy").string() + "' && xz -dc '" + section + "' > '" + (root.path() / "names").string() +
-                      "' && nm '" + (root.path() / "names").string() + "'",
-                  names),
-            0)
-      << names;
-  EXPECT_NE(names.find(" T _ZN6Tavoro5World4StepEd"), std::string::npos) << names.substr(0, 2000);
+  ASSERT_EQ(Shell("nm '" + (prefix / "bin/tavoro").string() + "'", names), 0) << names;
+  EXPECT_NE(names.find(" T _ZN6Tavoro5World4StepEd\n"), std::string::npos) << names.substr(0, 2000);
+  std::string sections;
+  ASSERT_EQ(Shell("readelf -S -W '" + (prefix / "bin/tavoro").string() + "'", sections), 0) << sections;
+  EXPECT_EQ(sections.find(".debug_"), std::string::npos) << sections;
 
   // The test environment points the game at the source tree's assets; the installed game must not need it.
   std::string run;
