@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "data/ChapterData.h"
 #include "data/GameData.h"
 #include "engine/anim/Animator.h"
@@ -21,6 +25,27 @@ void StoryDirector::Awake() {
   AddTo(MessageBus::Default().Receive<AnimStoryMessage>([this](const AnimStoryMessage& m) { OnAnimStory(m); }));
 }
 
+const StoryLines* StoryDirector::ParsedLines(const std::string& text) const {
+  // The lines of every mini story make a document of several hundred kilobytes: read once, not at
+  // every solve (each level's screen is new, and the text may have been read again meanwhile).
+  struct Parsed {
+    size_t size = 0, hash = 0;
+    std::optional<StoryLines> lines;
+  };
+  static Parsed parsed;
+  const size_t hash = std::hash<std::string>{}(text);
+  if (!parsed.lines || parsed.size != text.size() || parsed.hash != hash) {
+    std::string problem;
+    parsed = {text.size(), hash, StoryLines::Parse(text, &problem)};
+    if (!parsed.lines) {
+      spdlog::error("Story lines {}: {}", linesPath, problem);
+      parsed = {};
+      return nullptr;
+    }
+  }
+  return &*parsed.lines;
+}
+
 void StoryDirector::OnAnimStory(const AnimStoryMessage& message) {
   story_ = GetComponent<AnimCompleteStory>();
   line_.clear();
@@ -32,9 +57,7 @@ void StoryDirector::OnAnimStory(const AnimStoryMessage& message) {
   if (data) DressStage(data->nameAnimBg);
   if (story_->animator) story_->animator->SetBool(finaleParameter, data && !data->animInOneScreen);
   auto text = World::Current().resources().Load<TextAsset>(linesPath);
-  std::string problem;
-  auto lines = text ? StoryLines::Parse(text->text, &problem) : std::nullopt;
-  if (text && !lines) spdlog::error("Story lines {}: {}", linesPath, problem);
+  const StoryLines* lines = text ? ParsedLines(text->text) : nullptr;
   if (!lines) return;
   int index = -1;
   if (mini)

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace Tavoro {
+class StoryLines;
 
 class AnimCompleteStory;
 struct AnimStoryMessage;
@@ -27,6 +28,8 @@ class StoryDirector : public Component {
 
  private:
   void OnAnimStory(const AnimStoryMessage& message);
+  // The lines read from `text`, kept while the text stays the same; null (logged) when broken.
+  const StoryLines* ParsedLines(const std::string& text) const;
   void DressStage(const std::string& backgroundName);
   AnimCompleteStory* story_ = nullptr;
   std::string line_;
