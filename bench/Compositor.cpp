@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/SoftRenderDevice.h"
 
@@ -65,5 +66,39 @@ void BM_PopupOpening(benchmark::State& state) { Popup(state, true); }
 void BM_PopupOpen(benchmark::State& state) { Popup(state, false); }
 BENCHMARK(BM_PopupOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopupOpen)->Unit(benchmark::kMillisecond);
+
+// The win popup's rays alone as the game draws them: a 1100-pixel picture turning over a still
+// screen, faded to 60 %, cut into 4 x 4 quads as large turned pictures are.
+void BM_RaysTurning(benchmark::State& state) {
+  SoftRenderDevice d(1080, 1920, 1);
+  SDL_Surface *b = Picture(540, 960, false), *r = Picture(1200, 1200, true);
+  DeviceTexture *back = d.CreateTexture(b), *rays = d.CreateTexture(r);
+  int frame = 0;
+  auto draw = [&] {
+    d.Clear({20, 23, 36, 255});
+    d.Copy(back, {0, 0, 540, 960}, {0, 0, 1080, 1920}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+    const float angle = frame++ * 0.0065f, cx = 540, cy = 500, half = 550;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (int qy = 0; qy < 4; ++qy)
+      for (int qx = 0; qx < 4; ++qx) {
+        const int first = static_cast<int>(v.size());
+        for (int i = 0; i < 4; ++i) {
+          const float fx = (qx + (i == 1 || i == 2 ? 1 : 0)) / 4.0f, fy = (qy + (i >= 2 ? 1 : 0)) / 4.0f;
+          const float lx = (fx * 2 - 1) * half, ly = (fy * 2 - 1) * half;
+          v.push_back({{cx + lx * std::cos(angle) - ly * std::sin(angle), cy + lx * std::sin(angle) + ly * std::cos(angle)},
+                       {255, 255, 255, 153},
+                       {fx, fy}});
+        }
+        idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+      }
+    d.Geometry(rays, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    d.Finish();
+  };
+  for (int i = 0; i < 3; ++i) draw();
+  for (auto _ : state) draw();
+  for (SDL_Surface* s : {b, r}) SDL_FreeSurface(s);
+}
+BENCHMARK(BM_RaysTurning)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -402,17 +402,63 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
 #endif
 
 
+// p[i]'s channels times a tint's premultiplied factors (Tint::packed), each rounded as Div255:
+// Tint::Apply's arithmetic for every kind of tint.
+inline uint32_t TintPixel(uint32_t p, uint32_t factors) {
+  return (Div255((p >> 24) * (factors >> 24)) << 24) | (Div255(((p >> 16) & 255) * ((factors >> 16) & 255)) << 16) |
+         (Div255(((p >> 8) & 255) * ((factors >> 8) & 255)) << 8) | Div255((p & 255) * (factors & 255));
+}
+
+void TintSpanSse2(uint32_t* p, int n, uint32_t factors) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+  const __m128i f = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
+  auto times = [&](__m128i x) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), c128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(times(_mm_unpacklo_epi8(s, zero)), times(_mm_unpackhi_epi8(s, zero))));
+  }
+#endif
+  for (; i < n; ++i) p[i] = TintPixel(p[i], factors);
+}
+
+#if defined(TAVORO_SOFT_AVX2)
+// 16-bit lanes times factors, rounded as Div255.
+__attribute__((target("avx2"))) inline __m256i Times16x16(__m256i x, __m256i f) {
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) void TintSpanAvx2(uint32_t* p, int n, uint32_t factors) {
+  const __m256i zero = _mm256_setzero_si256();
+  // Two pixels' factors per half, as the unpacked pixels lie.
+  const __m256i f = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(factors)), zero);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                        _mm256_packus_epi16(Times16x16(_mm256_unpacklo_epi8(s, zero), f), Times16x16(_mm256_unpackhi_epi8(s, zero), f)));
+  }
+  for (; i < n; ++i) p[i] = TintPixel(p[i], factors);
+}
+#endif
+
 // The painting loops, in the widest form this processor runs; all give the same pixels.
 struct Kernels {
   SampleLineFn sampleLine;
   void (*blendSpan)(uint32_t* d, const uint32_t* s, int n);
   void (*blendSpanConst)(uint32_t* d, uint32_t colour, int n);
+  void (*tintSpan)(uint32_t* p, int n, uint32_t factors);
 };
 
 #if defined(TAVORO_SOFT_AVX2)
-constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2};
+constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2, TintSpanAvx2};
 #endif
-constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2};
+constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2, TintSpanSse2};
 
 bool WideVectorsPresent() {
 #if defined(TAVORO_SOFT_AVX2)
@@ -435,6 +481,9 @@ Kernels kKernels = PickKernels(!(std::getenv("TAVORO_SOFT_SIMD") && std::string(
 
 inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) { kKernels.blendSpan(d, s, n); }
 inline void BlendSpanConst(uint32_t* d, uint32_t colour, int n) { kKernels.blendSpanConst(d, colour, n); }
+inline void TintSpan(uint32_t* p, int n, const Tint& tint) {
+  if (!tint.identity) kKernels.tintSpan(p, n, tint.packed);
+}
 
 // Bilinear sample at 16.16 texel coordinates (already shifted by half a texel), bounded by the
 // rectangle [x0, x1] x [y0, y1] of texels.
@@ -479,38 +528,18 @@ struct ScaledRow {
       }
       return p;
     };
-    int i = 0;
-#if defined(__SSE2__)
-    // Fours whose texels and right neighbours all lie inside the source go without clamping.
-    const uint32_t* r1s = r1 ? r1 : r0;
-    const uint16_t wy = static_cast<uint16_t>(r1 ? fy : 0);
-    const uint16_t fy4[4] = {wy, wy, wy, wy};
-    for (; i + 4 <= n; i += 4) {
-      const int32_t uEnd = u + 3 * du;
-      if (std::min(u, uEnd) >> 16 < x0 || std::max(u, uEnd) >> 16 >= x1) {
-        for (int j = 0; j < 4; ++j, u += du) out[i + j] = one(u);
-      } else {
-        uint32_t p00[4], p01[4], p10[4], p11[4];
-        uint16_t fx[4];
-        for (int j = 0; j < 4; ++j, u += du) {
-          const int xa = u >> 16;
-          p00[j] = r0[xa];
-          p01[j] = r0[xa + 1];
-          p10[j] = r1s[xa];
-          p11[j] = r1s[xa + 1];
-          fx[j] = static_cast<uint16_t>((static_cast<uint32_t>(u) >> 8) & 0xFF);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Bilinear4(p00, p01, p10, p11, fx, fy4));
-      }
-      if constexpr (kTint)
-        for (int j = 0; j < 4; ++j) out[i + j] = tint.Apply(out[i + j]);
+    // The samples whose texels and right neighbours all lie inside the source go to the line
+    // kernel without clamping (one source row when the row falls on texel centres); the
+    // rest one by one.
+    int from, end;
+    LinearRun(u, du, int64_t{x0} << 16, int64_t{x1} << 16, n, from, end);
+    for (int i = 0; i < from; ++i, u += du) out[i] = one(u);
+    if (end > from) {
+      kKernels.sampleLine(r0, r1 ? r1 - r0 : 0, u, static_cast<int32_t>(fy << 8), du, 0, end - from, out + from);
+      u += du * (end - from);
     }
-#endif
-    for (; i < n; ++i, u += du) {
-      const uint32_t p = one(u);
-      if constexpr (kTint) out[i] = tint.Apply(p);
-      else out[i] = p;
-    }
+    for (int i = end; i < n; ++i, u += du) out[i] = one(u);
+    if constexpr (kTint) TintSpan(out, n, tint);
   }
 };
 
@@ -955,7 +984,13 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               uint32_t buf[kChunk];
               for (int x = rx0, sx = sx0; x < rx1;) {
                 const int k = std::min(kChunk, rx1 - x);
-                for (int i = 0; i < k; ++i, sx += sxStep) buf[i] = tint.Apply(s[sx]);
+                if (sxStep == 1) {
+                  std::memcpy(buf, s + sx, sizeof(uint32_t) * k);
+                  TintSpan(buf, k, tint);
+                  sx += k;
+                } else {
+                  for (int i = 0; i < k; ++i, sx += sxStep) buf[i] = tint.Apply(s[sx]);
+                }
                 if (c.blend) BlendSpan(d + x, buf, k);
                 else std::memcpy(d + x, buf, sizeof(uint32_t) * k);
                 x += k;
@@ -974,7 +1009,13 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             // A tinted picture at its own size: kept, it is tinted once.
             const int sxStep = c.du > 0 ? 1 : -1;
             const uint32_t* s = t.pixels.data() + static_cast<size_t>(std::floor(c.v0 + c.dv * y)) * t.width;
-            for (int i = 0, sx = static_cast<int>(std::floor(c.u0 + c.du * from)); i < to - from; ++i, sx += sxStep) out[i] = tint.Apply(s[sx]);
+            const int sx0 = static_cast<int>(std::floor(c.u0 + c.du * from));
+            if (sxStep == 1) {
+              std::memcpy(out, s + sx0, sizeof(uint32_t) * (to - from));
+              TintSpan(out, to - from, tint);
+            } else {
+              for (int i = 0, sx = sx0; i < to - from; ++i, sx += sxStep) out[i] = tint.Apply(s[sx]);
+            }
             return;
           }
           // The two source rows and their weight are the same along the row.
@@ -1112,8 +1153,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 for (int i = end; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               }
               if (tri.flat) {
-                if (!flat.identity)
-                  for (int i = 0; i < k; ++i) buf[i] = flat.Apply(buf[i]);
+                TintSpan(buf, k, flat);
               } else {
                 auto q = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
                 for (int i = 0; i < k; ++i) {
