@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <vector>
@@ -67,11 +68,19 @@ void BM_PopupOpen(benchmark::State& state) { Popup(state, false); }
 BENCHMARK(BM_PopupOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopupOpen)->Unit(benchmark::kMillisecond);
 
-// The win popup's rays alone as the game draws them: a 1100-pixel picture turning over a still
-// screen, faded to 60 %, cut into 4 x 4 quads as large turned pictures are.
+// The win popup's rays alone as the game draws them: its rays picture, rasterised at 1200 pixels,
+// turning over a still screen at 1100 pixels, faded to 60 %, cut into 4 x 4 quads as large turned
+// pictures are.
 void BM_RaysTurning(benchmark::State& state) {
   SoftRenderDevice d(1080, 1920, 1);
-  SDL_Surface *b = Picture(540, 960, false), *r = Picture(1200, 1200, true);
+  SDL_RWops* svg = SDL_RWFromFile(TAVORO_ASSETS_DIR "/Image/ui/rays.svg", "rb");
+  SDL_Surface* r = svg ? IMG_LoadSizedSVG_RW(svg, 1200, 1200) : nullptr;
+  if (svg) SDL_RWclose(svg);
+  if (!r) {
+    state.SkipWithError("the rays picture could not be read");
+    return;
+  }
+  SDL_Surface* b = Picture(540, 960, false);
   DeviceTexture *back = d.CreateTexture(b), *rays = d.CreateTexture(r);
   int frame = 0;
   auto draw = [&] {

@@ -291,12 +291,17 @@ void Renderer::DrawMeshes(IMeshProvider& provider, const Affine2D& m, Color tint
   std::vector<MeshBatch> batches;
   provider.CollectMeshes(batches);
   for (auto& b : batches) {
-    if (!b.sprite || b.vertices.empty() || b.indices.size() % 3 != 0) continue;
-    // Limbs turn and grow as they move: every size held for a moment would get a texture of its
-    // own, which the filtered triangles do not need.
-    DeviceTexture* tex = textures_.Get(*b.sprite, std::max(MeshTexelScale(b, m), 0.05f), false);
-    if (!tex) continue;
-    Use(tex);
+    if (b.vertices.empty() || b.indices.size() % 3 != 0) continue;
+    if (b.sprite) {
+      // Limbs turn and grow as they move: every size held for a moment would get a texture of
+      // its own, which the filtered triangles do not need.
+      DeviceTexture* tex = textures_.Get(*b.sprite, std::max(MeshTexelScale(b, m), 0.05f), false);
+      if (!tex) continue;
+      Use(tex);
+    } else {
+      // Triangles of colour alone (glows, rays).
+      Use(nullptr);
+    }
     const int base = static_cast<int>(vertices_.size());
     const int count = static_cast<int>(b.vertices.size());
     for (auto& v : b.vertices) Vertex(m, v.position, v.uv, ToSdl(v.color * tint));

@@ -447,18 +447,83 @@ __attribute__((target("avx2"))) void TintSpanAvx2(uint32_t* p, int n, uint32_t f
 }
 #endif
 
+// A colour gradient across a triangle without a picture, `n` pixels of row `yf` from column
+// `x0`: each channel's plane (value, x and y steps) rounded to 0..255, the colour premultiplied
+// by its alpha. The same arithmetic lane by lane in every form.
+using GradientSpanFn = void (*)(const float (*col)[3], int x0, float yf, int n, uint32_t* out);
+
+inline uint32_t GradientPixel(const float (*col)[3], float xf, float yf) {
+  auto q = [&](int c) { return static_cast<uint32_t>(std::clamp(col[c][0] + col[c][1] * xf + col[c][2] * yf, 0.0f, 255.0f) + 0.5f); };
+  const uint32_t a = q(0);
+  return (a << 24) | (Div255(q(1) * a) << 16) | (Div255(q(2) * a) << 8) | Div255(q(3) * a);
+}
+
+void GradientSpanSse2(const float (*col)[3], int x0, float yf, int n, uint32_t* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f), step = _mm_setr_ps(0, 1, 2, 3);
+  const __m128i c128 = _mm_set1_epi32(128);
+  auto q = [&](int c, __m128 xf) {
+    const __m128 v = _mm_add_ps(_mm_add_ps(_mm_set1_ps(col[c][0]), _mm_mul_ps(_mm_set1_ps(col[c][1]), xf)), _mm_mul_ps(_mm_set1_ps(col[c][2]), _mm_set1_ps(yf)));
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), top), half));
+  };
+  auto div255 = [&](__m128i x) {
+    const __m128i t = _mm_add_epi32(x, c128);
+    return _mm_srli_epi32(_mm_add_epi32(t, _mm_srli_epi32(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128 xf = _mm_add_ps(_mm_set1_ps(static_cast<float>(x0 + i)), step);
+    const __m128i a = q(0, xf);
+    // Both factors are under 256, so 16-bit products are whole.
+    const __m128i r = div255(_mm_mullo_epi16(q(1, xf), a)), g = div255(_mm_mullo_epi16(q(2, xf), a)), b = div255(_mm_mullo_epi16(q(3, xf), a));
+    const __m128i p = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(a, 24), _mm_slli_epi32(r, 16)), _mm_or_si128(_mm_slli_epi32(g, 8), b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+  }
+#endif
+  for (; i < n; ++i) out[i] = GradientPixel(col, static_cast<float>(x0 + i), yf);
+}
+
+#if defined(TAVORO_SOFT_AVX2)
+__attribute__((target("avx2"))) inline __m256i GradientChannel(const float* plane, __m256 xf, float yf) {
+  const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(plane[0]), _mm256_mul_ps(_mm256_set1_ps(plane[1]), xf)),
+                                 _mm256_mul_ps(_mm256_set1_ps(plane[2]), _mm256_set1_ps(yf)));
+  return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_min_ps(_mm256_max_ps(v, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
+  const __m256i t = _mm256_add_epi32(x, _mm256_set1_epi32(128));
+  return _mm256_srli_epi32(_mm256_add_epi32(t, _mm256_srli_epi32(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) void GradientSpanAvx2(const float (*col)[3], int x0, float yf, int n, uint32_t* out) {
+  const __m256 step = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 xf = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x0 + i)), step);
+    const __m256i a = GradientChannel(col[0], xf, yf);
+    const __m256i r = Div255x8(_mm256_mullo_epi16(GradientChannel(col[1], xf, yf), a));
+    const __m256i g = Div255x8(_mm256_mullo_epi16(GradientChannel(col[2], xf, yf), a));
+    const __m256i b = Div255x8(_mm256_mullo_epi16(GradientChannel(col[3], xf, yf), a));
+    const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(a, 24), _mm256_slli_epi32(r, 16)), _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+  }
+  for (; i < n; ++i) out[i] = GradientPixel(col, static_cast<float>(x0 + i), yf);
+}
+#endif
+
 // The painting loops, in the widest form this processor runs; all give the same pixels.
 struct Kernels {
   SampleLineFn sampleLine;
   void (*blendSpan)(uint32_t* d, const uint32_t* s, int n);
   void (*blendSpanConst)(uint32_t* d, uint32_t colour, int n);
   void (*tintSpan)(uint32_t* p, int n, uint32_t factors);
+  GradientSpanFn gradientSpan;
 };
 
 #if defined(TAVORO_SOFT_AVX2)
-constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2, TintSpanAvx2};
+constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2, TintSpanAvx2, GradientSpanAvx2};
 #endif
-constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2, TintSpanSse2};
+constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2, TintSpanSse2, GradientSpanSse2};
 
 bool WideVectorsPresent() {
 #if defined(TAVORO_SOFT_AVX2)
@@ -1134,6 +1199,12 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             int64_t u = span.u + du * xs, v = span.v + dv * xs;
             for (int x0 = xs; x0 < xe; x0 += kChunk) {
               const int k = std::min(kChunk, xe - x0);
+              if (!t && !tri.flat) {
+                // A gradient without a picture (glows, rays): the colours are the pixels.
+                kKernels.gradientSpan(tri.col, x0, yf, k, buf);
+                BlendSpan(d + x0, buf, k);
+                continue;
+              }
               if (!t) {
                 std::fill(buf, buf + k, 0xFFFFFFFFu);
               } else if (t->uniform) {

@@ -94,6 +94,36 @@ TEST(Compositor, TrianglesSharingAnEdgePaintItOnce) {
   d.Finish();
 }
 
+// Triangles of colour alone (a glow fading out, a ray's soft side) blend their vertex colours
+// across them, with and without the wide vector loops, at every length of row.
+TEST(Compositor, TrianglesOfColourAloneBlendTheirVertexColours) {
+  auto paint = [](bool wide) {
+    SoftRenderDevice::UseWideVectors(wide);
+    SoftRenderDevice d(64, 48, 1);
+    d.Clear({0, 0, 0, 255});
+    // Left to right from opaque red to clear blue; the diagonal gives both triangles rows of
+    // every length.
+    const SDL_Vertex v[4] = {V(0, 0, {255, 0, 0, 255}), V(64, 0, {0, 0, 255, 0}), V(64, 48, {0, 0, 255, 0}), V(0, 48, {255, 0, 0, 255})};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    d.Geometry(nullptr, v, 4, idx, 6);
+    d.Finish();
+    std::vector<uint32_t> px(64 * 48);
+    d.ReadPixels(px.data(), 64 * 4);
+    return px;
+  };
+  const auto narrow = paint(false);
+  for (int x : {0, 13, 32, 47, 63}) {
+    const float t = (x + 0.5f) / 64;
+    const uint32_t p = narrow[24 * 64 + x];
+    // Red fades as the colour thins out; the blue it turns to is ever clearer.
+    EXPECT_NEAR(static_cast<int>(Channel(p, 16)), 255 * (1 - t) * (1 - t), 2) << x;
+    EXPECT_NEAR(static_cast<int>(Channel(p, 0)), 255 * t * (1 - t), 2) << x;
+    EXPECT_EQ(Channel(p, 24), 255u);
+  }
+  if (SoftRenderDevice::UseWideVectors(true)) EXPECT_EQ(paint(true), narrow);
+  SoftRenderDevice::UseWideVectors(true);
+}
+
 // The same drawing, however many threads paint it; and a texture dropped before the frame is
 // painted still draws.
 TEST(Compositor, ThreadCountDoesNotChangeThePicture) {

@@ -237,6 +237,39 @@ TEST(Textures, APlainPictureIsRasterisedOnceForEverySize) {
 
 // Over the budget, the large textures not drawn lately go, the longest unused first; one drawn in
 // the last frame stays even when it alone is over, and a small one unused a few frames stays.
+// A sunburst is triangles of colour: light in its wedges partway out and in the glow at its
+// middle, nothing in the gaps or past the rim; it turns with its node, stretches with its rect
+// and takes its tint. Canvas points are worked out in the node's own frame (angles clockwise from
+// straight up, radii a share of the half-size).
+TEST(Drawing, SunRaysLightTheirWedgesAndGlowAndTurnWithTheirNode) {
+  Drawn d(R"(
+    {"name": "Plain", "rect": {"pos": [0, 450], "size": [1000, 1000]}, "components": [{"type": "SunRays", "raycastTarget": false}]},
+    {"name": "Turned", "rect": {"pos": [0, -450], "size": [1000, 500]}, "rotation": 15,
+     "components": [{"type": "SunRays", "color": "#FF0000", "raycastTarget": false}]},
+    {"name": "None", "rect": {"pos": [0, 0], "size": [300, 300]}, "components": [{"type": "SunRays", "rays": 0}]})");
+  constexpr float kDeg = 3.14159265f / 180;
+  auto at = [&](Vec2 centre, Vec2 half, float turn, float angle, float out) {
+    const Vec2 local{half.x * out * std::sin(angle * kDeg), half.y * out * std::cos(angle * kDeg)};
+    const float c = std::cos(turn * kDeg), s = std::sin(turn * kDeg);
+    return d.At(centre.x + local.x * c - local.y * s, centre.y + local.x * s + local.y * c);
+  };
+  auto channel = [](uint32_t p, int shift) { return (p >> shift) & 255; };
+  auto bright = [&](uint32_t p) { return channel(p, 16) > 90; };
+  const Vec2 plain{0, 450}, round{500, 500};
+  for (float wedge : {7.0f, 97.0f, 337.0f}) EXPECT_TRUE(bright(at(plain, round, 0, wedge, 0.65f))) << "inside the wedge at " << wedge;
+  for (float gap : {22.0f, 112.0f}) EXPECT_EQ(at(plain, round, 0, gap, 0.75f), kBlack) << "between the wedges at " << gap;
+  EXPECT_EQ(at(plain, round, 0, 187, 1.08f), kBlack) << "past the rim";
+  EXPECT_TRUE(bright(at(plain, round, 0, 22, 0)) && channel(at(plain, round, 0, 22, 0), 0) > 90) << "the glow in the middle is white";
+  // Turned a quarter wedge and a half (counter-clockwise), flattened to an ellipse, tinted red.
+  const Vec2 turned{0, -450}, flat{500, 250};
+  const uint32_t lit = at(turned, flat, 15, 7, 0.65f);
+  EXPECT_TRUE(bright(lit)) << std::hex << lit;
+  EXPECT_EQ(lit & 0x00FFFF, 0u) << "the tint keeps red alone";
+  EXPECT_EQ(at(turned, flat, 0, 7 + 8.5f, 0.65f), kBlack) << "where the wedge was before it turned";
+  EXPECT_EQ(at(turned, flat, 15, 7, 1.2f), kBlack) << "past the flattened rim";
+  EXPECT_EQ(d.At(0, 0), kBlack) << "no rays, nothing drawn";
+}
+
 TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
   SoftRenderDevice device(64, 64, 1);
   TextureCache cache(device);
