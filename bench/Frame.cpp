@@ -65,6 +65,29 @@ BENCHMARK(BM_FrameUpdateAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A reward popup's sunburst turning over a dimmed screen, as the win popup shows it (1100 canvas
+// units, faded to 60 %), alone on one painting thread.
+void BM_SunburstTurning(benchmark::State& state) {
+  Busy busy(true, 0, 1);
+  auto rays = std::make_shared<Prefab>();
+  rays->path = "bench";
+  rays->root = Json::parse(R"({"name": "R", "rect": {"stretch": true}, "components": [{"type": "Image", "color": "#1A2A4ACC"}], "children": [
+      {"name": "Rays", "rect": {"size": [1100, 1100], "pos": [0, 460]},
+       "components": [{"type": "SunRays", "color": "#FFFFFF99", "raycastTarget": false}]}]})");
+  GameObject* turning = busy.world->Instantiate(*rays, busy.world->FindByPath("Canvas"))->Find("Rays");
+  // A turn in 16 seconds, as the popups turn it.
+  float angle = 0;
+  auto step = [&] {
+    angle += 360.0f / (16 * 60);
+    turning->transform().SetLocalEulerAngles({0, 0, angle});
+    busy.world->Step(1.0 / 60);
+  };
+  for (int i = 0; i < 30; ++i) step();
+  for (auto _ : state) step();
+  state.counters["paintedPixels"] = static_cast<double>(busy.platform.compositor()->paintedPixels());
+}
+BENCHMARK(BM_SunburstTurning)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FrameUpdateOnly(benchmark::State& state) {
   Busy busy(false, static_cast<int>(state.range(0)));
   for (auto _ : state) busy.world->Step(1.0 / 60);

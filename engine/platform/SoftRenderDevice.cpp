@@ -497,17 +497,23 @@ __attribute__((target("avx2"))) inline __m256i Div255x8(__m256i x) {
 
 __attribute__((target("avx2"))) void GradientSpanAvx2(const float (*col)[3], int x0, float yf, int n, uint32_t* out) {
   const __m256 step = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  // Each pixel's colour depends on its column alone, so a short end is a whole eight made and
+  // partly kept: the soft sides of rays are spans of a few pixels.
+  for (int i = 0; i < n; i += 8) {
     const __m256 xf = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x0 + i)), step);
     const __m256i a = GradientChannel(col[0], xf, yf);
     const __m256i r = Div255x8(_mm256_mullo_epi16(GradientChannel(col[1], xf, yf), a));
     const __m256i g = Div255x8(_mm256_mullo_epi16(GradientChannel(col[2], xf, yf), a));
     const __m256i b = Div255x8(_mm256_mullo_epi16(GradientChannel(col[3], xf, yf), a));
     const __m256i p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(a, 24), _mm256_slli_epi32(r, 16)), _mm256_or_si256(_mm256_slli_epi32(g, 8), b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+    if (i + 8 <= n) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+    } else {
+      alignas(32) uint32_t part[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(part), p);
+      std::memcpy(out + i, part, sizeof(uint32_t) * (n - i));
+    }
   }
-  for (; i < n; ++i) out[i] = GradientPixel(col, static_cast<float>(x0 + i), yf);
 }
 #endif
 
@@ -1187,8 +1193,9 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           }
           // Column by column across the band: a turned picture is read along slanted lines, and
           // a narrow column's rows reuse each other's texels while they are still in the cache.
-          for (int cx0 = cxBegin; cx0 < cxEnd; cx0 += kTileColumns) {
-          const int cx1 = std::min(cxEnd, cx0 + kTileColumns);
+          const int tileColumns = sampled ? kTileColumns : cxEnd - cxBegin;
+          for (int cx0 = cxBegin; cx0 < cxEnd; cx0 += tileColumns) {
+          const int cx1 = std::min(cxEnd, cx0 + tileColumns);
           for (int y = by0; y < by1; ++y) {
             const RowSpan& span = spans[y - by0];
             const int xs = std::max(cx0, span.xs), xe = std::min(cx1, span.xe);

@@ -11,13 +11,13 @@ namespace Tavoro {
 
 namespace {
 constexpr int kGlowSegments = 24;
-// A wedge from the middle out: its colour at the middle, halfway and at the rim, as the share
-// of the bright colour (the rest is the rim's) and of its alpha.
-// The wedges grow out of the glow, so they are faint near the middle.
-constexpr int kRings = 4;
-constexpr float kRingAt[kRings] = {0, 0.3f, 0.55f, 1};
-constexpr float kRingBright[kRings] = {1, 1, 1, 0};
-constexpr float kRingAlpha[kRings] = {0, 0.2f, 1, 1};
+// A wedge from where it starts out of the glow to the rim: its colour there, halfway and at the
+// rim, as the share of the bright colour (the rest is the rim's) and of its alpha. The wedges
+// grow out of the glow, so they start clear.
+constexpr int kRings = 3;
+constexpr float kRingAt[kRings] = {0.3f, 0.55f, 1};
+constexpr float kRingBright[kRings] = {1, 1, 0};
+constexpr float kRingAlpha[kRings] = {0, 1, 1};
 // The sides of a wedge are a little softer than its middle line.
 constexpr float kSideAlpha = 0.8f;
 
@@ -52,17 +52,11 @@ void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
       c.a *= kRingAlpha[ring];
       Color s = c;
       s.a *= kSideAlpha;
-      if (ring == 0) {
-        side0[0] = middle[0] = side1[0] = vertex(mid, c);
-        continue;
-      }
       side0[ring] = vertex(point(a0, kRingAt[ring]), s);
       middle[ring] = vertex(point(am, kRingAt[ring]), c);
       side1[ring] = vertex(point(a1, kRingAt[ring]), s);
     }
-    tri(middle[0], side0[1], middle[1]);
-    tri(middle[0], middle[1], side1[1]);
-    for (int ring = 1; ring + 1 < kRings; ++ring) {
+    for (int ring = 0; ring + 1 < kRings; ++ring) {
       quad(side0[ring], side0[ring + 1], middle[ring + 1], middle[ring]);
       quad(middle[ring], middle[ring + 1], side1[ring + 1], side1[ring]);
     }
