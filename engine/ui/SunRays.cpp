@@ -18,8 +18,9 @@ constexpr int kRings = 3;
 constexpr float kRingAt[kRings] = {0.3f, 0.55f, 1};
 constexpr float kRingBright[kRings] = {1, 1, 0};
 constexpr float kRingAlpha[kRings] = {0, 1, 1};
-// The sides of a wedge are a little softer than its middle line.
-constexpr float kSideAlpha = 0.8f;
+// A wedge across is about this share of its brightest colour (the picture's gradients fade
+// towards the sides).
+constexpr float kWedgeAlpha = 0.9f;
 
 Color Mix(const Color& a, const Color& b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
 }  // namespace
@@ -45,21 +46,15 @@ void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
   const float period = 2 * kPi / static_cast<float>(rays), width = std::clamp(rayWidth, 0.0f, 360.0f / static_cast<float>(rays)) * kPi / 180;
   for (int k = 0; k < rays; ++k) {
     // Clockwise from straight up, the first wedge starting there.
-    const float a0 = period * static_cast<float>(k), a1 = a0 + width, am = (a0 + a1) / 2;
-    int side0[kRings], middle[kRings], side1[kRings];
+    const float a0 = period * static_cast<float>(k), a1 = a0 + width;
+    int side0[kRings], side1[kRings];
     for (int ring = 0; ring < kRings; ++ring) {
       Color c = Mix(rimColor, rayColor, kRingBright[ring]);
-      c.a *= kRingAlpha[ring];
-      Color s = c;
-      s.a *= kSideAlpha;
-      side0[ring] = vertex(point(a0, kRingAt[ring]), s);
-      middle[ring] = vertex(point(am, kRingAt[ring]), c);
-      side1[ring] = vertex(point(a1, kRingAt[ring]), s);
+      c.a *= kRingAlpha[ring] * kWedgeAlpha;
+      side0[ring] = vertex(point(a0, kRingAt[ring]), c);
+      side1[ring] = vertex(point(a1, kRingAt[ring]), c);
     }
-    for (int ring = 0; ring + 1 < kRings; ++ring) {
-      quad(side0[ring], side0[ring + 1], middle[ring + 1], middle[ring]);
-      quad(middle[ring], middle[ring + 1], side1[ring + 1], side1[ring]);
-    }
+    for (int ring = 0; ring + 1 < kRings; ++ring) quad(side0[ring], side0[ring + 1], side1[ring + 1], side1[ring]);
     // Each side fades out across a feather, outwards (the triangles' own edges are hard).
     if (feather > 0) {
       for (const auto& [edge, angle, outward] : {std::tuple{side0, a0, -1.0f}, std::tuple{side1, a1, 1.0f}}) {
