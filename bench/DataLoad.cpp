@@ -178,6 +178,14 @@ void BM_ReadLevelFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLevelFile)->Unit(benchmark::kMicrosecond);
 
+// An entry's bytes from the pack; false, with the benchmark skipped, when it cannot be read.
+bool ReadEntry(benchmark::State& state, const Tavoro::ContentPack& pack, const char* name, Tavoro::ContentPack::Bytes& bytes) {
+  std::string error;
+  if (pack.Read(name, bytes, error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
 // The same level's bytes from the content pack (read and inflated with the pack's dictionary).
 void BM_ReadLevelFromPack(benchmark::State& state) {
   auto pack = OpenContentPack();
@@ -187,11 +195,7 @@ void BM_ReadLevelFromPack(benchmark::State& state) {
   }
   for (auto _ : state) {
     Tavoro::ContentPack::Bytes bytes;
-    std::string error;
-    if (!pack->Read("Lvls/Level12.json", bytes, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!ReadEntry(state, *pack, "Lvls/Level12.json", bytes)) return;
     benchmark::DoNotOptimize(bytes);
   }
 }
@@ -233,11 +237,7 @@ void BM_LoadChapterTableFromPack(benchmark::State& state) {
   }
   for (auto _ : state) {
     Tavoro::ContentPack::Bytes bytes;
-    std::string error;
-    if (!pack->Read("ChapterDataJson.json", bytes, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    if (!ReadEntry(state, *pack, "ChapterDataJson.json", bytes)) return;
     auto t = Tavoro::ChapterDataJson::Parse(std::string_view(bytes.data(), bytes.size()), "ChapterDataJson");
     benchmark::DoNotOptimize(t);
   }

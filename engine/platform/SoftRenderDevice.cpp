@@ -240,30 +240,6 @@ inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
   return rb | ag;
 }
 
-#if defined(__SSE2__)
-// Four bilinear samples at once, the same arithmetic as Lerp lane by lane (a zero weight or equal
-// neighbours give the texel itself exactly, as the scalar path's shortcuts do). `fx`, `fy`: 0..255.
-inline __m128i Bilinear4(const uint32_t p00[4], const uint32_t p01[4], const uint32_t p10[4], const uint32_t p11[4], const uint16_t fx[4],
-                         const uint16_t fy[4]) {
-  const __m128i zero = _mm_setzero_si128(), c256 = _mm_set1_epi16(256);
-  auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-  const __m128i a = load(p00), b = load(p01), c = load(p10), d = load(p11);
-  // Weights for pixels 0, 1 (low half) and 2, 3 (high half), one per channel.
-  const __m128i wxLo = _mm_set_epi16(fx[1], fx[1], fx[1], fx[1], fx[0], fx[0], fx[0], fx[0]);
-  const __m128i wxHi = _mm_set_epi16(fx[3], fx[3], fx[3], fx[3], fx[2], fx[2], fx[2], fx[2]);
-  const __m128i wyLo = _mm_set_epi16(fy[1], fy[1], fy[1], fy[1], fy[0], fy[0], fy[0], fy[0]);
-  const __m128i wyHi = _mm_set_epi16(fy[3], fy[3], fy[3], fy[3], fy[2], fy[2], fy[2], fy[2]);
-  auto lerp = [&](__m128i p, __m128i q, __m128i f) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(c256, f)), _mm_mullo_epi16(q, f)), 8);
-  };
-  const __m128i lo = lerp(lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wxLo),
-                          lerp(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero), wxLo), wyLo);
-  const __m128i hi = lerp(lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wxHi),
-                          lerp(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero), wxHi), wyHi);
-  return _mm_packus_epi16(lo, hi);
-}
-#endif
-
 // llround for the values the rasteriser rounds: floats scaled by 65536 (or clamped to a few
 // million), whose halves are exact in a double, so adding a half and truncating is exact.
 inline int64_t RoundHalfAway(double x) { return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5)); }
@@ -1233,15 +1209,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               if (tri.flat) {
                 TintSpan(buf, k, flat);
               } else {
-                auto q = [](float f) { return static_cast<uint32_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
-                for (int i = 0; i < k; ++i) {
-                  const float xf = static_cast<float>(x0 + i);
-                  const float ca = tri.col[0][0] + tri.col[0][1] * xf + tri.col[0][2] * yf;
-                  const float cr = tri.col[1][0] + tri.col[1][1] * xf + tri.col[1][2] * yf;
-                  const float cg = tri.col[2][0] + tri.col[2][1] * xf + tri.col[2][2] * yf;
-                  const float cb = tri.col[3][0] + tri.col[3][1] * xf + tri.col[3][2] * yf;
-                  buf[i] = Tint::Of((q(ca) << 24) | (q(cr) << 16) | (q(cg) << 8) | q(cb)).Apply(buf[i]);
-                }
+                // Each pixel tinted by the triangle's colour there, premultiplied as a tint's
+                // factors are.
+                uint32_t colours[kChunk];
+                kKernels.gradientSpan(tri.col, x0, yf, k, colours);
+                for (int i = 0; i < k; ++i) buf[i] = TintPixel(buf[i], colours[i]);
               }
               BlendSpan(d + x0, buf, k);
             }

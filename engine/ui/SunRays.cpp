@@ -22,7 +22,6 @@ constexpr float kRingAlpha[kRings] = {0, 1, 1};
 // towards the sides).
 constexpr float kWedgeAlpha = 0.9f;
 
-Color Mix(const Color& a, const Color& b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t}; }
 }  // namespace
 
 void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
@@ -49,7 +48,7 @@ void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
     const float a0 = period * static_cast<float>(k), a1 = a0 + width;
     int side0[kRings], side1[kRings];
     for (int ring = 0; ring < kRings; ++ring) {
-      Color c = Mix(rimColor, rayColor, kRingBright[ring]);
+      Color c = Lerp(rimColor, rayColor, kRingBright[ring]);
       c.a *= kRingAlpha[ring] * kWedgeAlpha;
       side0[ring] = vertex(point(a0, kRingAt[ring]), c);
       side1[ring] = vertex(point(a1, kRingAt[ring]), c);
