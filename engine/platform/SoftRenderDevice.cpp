@@ -32,6 +32,14 @@ struct SoftRenderDevice::Texture final : DeviceTexture {
   // The largest rectangle of opaque texels ({} when small): a tile with rounded corners hides
   // what is under its middle as surely as a square one.
   SDL_Rect solid{};
+  // Source rectangles drawn from it before, and whether each is of one colour: a nine-slice
+  // panel's stretched middle usually is, and then it is drawn as a fill.
+  struct Part {
+    SDL_Rect rect;
+    bool uniform;
+    uint32_t pixel;
+  };
+  mutable std::vector<Part> parts;
 };
 
 struct SoftRenderDevice::Command {
@@ -772,6 +780,36 @@ void SoftRenderDevice::FillRect(const SDL_FRect& rect, SDL_Color color) {
   Push(std::move(c));
 }
 
+namespace {
+// Parts smaller than this cost little to sample; a picture's parts remembered at most.
+constexpr long kMinUniformPart = 4096;
+constexpr size_t kMaxParts = 32;
+
+// Whether every texel of `r` (inside the texture) is the same, and which.
+bool UniformPart(const SoftRenderDevice::Texture& t, const SDL_Rect& r, uint32_t& pixel) {
+  if (t.uniform) {
+    pixel = t.pixels.front();
+    return true;
+  }
+  if (static_cast<long>(r.w) * r.h < kMinUniformPart) return false;
+  for (const auto& part : t.parts)
+    if (part.rect.x == r.x && part.rect.y == r.y && part.rect.w == r.w && part.rect.h == r.h) {
+      pixel = part.pixel;
+      return part.uniform;
+    }
+  const uint32_t first = t.pixels[static_cast<size_t>(r.y) * t.width + r.x];
+  bool same = true;
+  for (int y = r.y; same && y < r.y + r.h; ++y) {
+    const uint32_t* row = t.pixels.data() + static_cast<size_t>(y) * t.width + r.x;
+    same = std::all_of(row, row + r.w, [first](uint32_t p) { return p == first; });
+  }
+  if (t.parts.size() >= kMaxParts) t.parts.erase(t.parts.begin());
+  t.parts.push_back({r, same, first});
+  pixel = first;
+  return same;
+}
+}  // namespace
+
 void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, SDL_Color mod,
                             bool blend) {
   auto* t = static_cast<const Texture*>(texture);
@@ -807,13 +845,15 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
     SolidSpan(s.y, s.h, c.v0, c.dv, sy0, sy1);
     if (s.w > 0 && s.h > 0 && sx1 > sx0 && sy1 > sy0) c.solid = Intersect(c.box, {sx0, sy0, sx1 - sx0, sy1 - sy0});
   }
-  if (t->uniform) {
-    // Every sample of a one-colour picture is that colour, tinted: a fill gives the same pixels
-    // without fetching a texel for each.
+  if (uint32_t pixel; UniformPart(*t, c.src, pixel)) {
+    // Every sample of a one-colour picture (or part of one: samples never leave the source
+    // rectangle) is that colour, tinted: a fill gives the same pixels without fetching a texel
+    // for each.
     c.kind = Command::kFill;
-    c.color = Tint::Of(c.color).Apply(t->pixels.front());
+    c.color = Tint::Of(c.color).Apply(pixel);
     c.texture = nullptr;
     c.covers = !blend || (c.color >> 24) == 255;
+    if (blend && c.color == 0) return;  // clear over anything changes nothing
   }
   Push(std::move(c));
 }
