@@ -1564,6 +1564,13 @@ void SoftRenderDevice::Finish() {
         now.damage.clear();
         if (tracked) Damage(now, previous_[b], same, suffix, band, now.damage);
         else now.damage.push_back(band);
+        // Damage wholly under an opaque part of a drawing that is as it was, with all drawn over
+        // it, looks as it did (what changes under a screen's cover, say): nothing to repaint.
+        for (size_t k = now.indices.size() - suffix; k < now.indices.size() && !now.damage.empty(); ++k) {
+          const Command& c = commands_[now.indices[k]];
+          const SDL_Rect s = skipHidden_ || c.covers ? c.solid : SDL_Rect{};
+          if (s.w > 0 && s.h > 0) std::erase_if(now.damage, [&s](const SDL_Rect& r) { return Contains(s, r); });
+        }
         now.valid = true;
         if (!now.damage.empty()) {
           int bx0 = width_, by0 = y1, bx1 = 0, by1 = y0;

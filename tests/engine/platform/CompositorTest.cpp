@@ -232,6 +232,34 @@ TEST(Compositor, RepaintingOnlyTheDamageMatchesAWholeRepaint) {
   }
 }
 
+// Under a cover that stays put, what changes beneath it paints nothing; the frames match whole
+// repaints all the same, also once the cover fades and goes.
+TEST(Compositor, ChangesUnderAStillOpaqueCoverPaintNothing) {
+  SoftRenderDevice damage(96, 160, 2), whole(96, 160, 2);
+  whole.SetDamageTracking(false);
+  Picture tile(16, 16, 0xFF20C040u);
+  DeviceTexture* t[2] = {damage.CreateTexture(tile.s), whole.CreateTexture(tile.s)};
+  for (int frame = 0; frame < 16; ++frame) {
+    // Frames 3 to 9 covered, the cover fading out over 10 and 11.
+    const int coverAlpha = frame < 3 ? 0 : frame < 10 ? 255 : frame < 12 ? 255 - 100 * (frame - 9) : 0;
+    for (int k = 0; k < 2; ++k) {
+      SoftRenderDevice& d = k ? whole : damage;
+      d.Clear({40, 40, 80, 255});
+      d.Copy(t[k], {0, 0, 16, 16}, {5.0f + 4 * frame, 20.0f + 7 * frame, 24, 24}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      if (frame % 2) d.FillRect({0, 100, 96, 30}, {250, 250, 0, 120});
+      if (coverAlpha > 0) d.FillRect({0, 0, 96, 160}, {110, 200, 255, static_cast<Uint8>(coverAlpha)});
+      d.FillRect({30, 70, 36, 20}, {255, 255, 255, 200});  // the cover's logo, over it
+      d.Finish();
+    }
+    std::vector<uint32_t> a(96 * 160), b(96 * 160);
+    damage.ReadPixels(a.data(), 96 * 4);
+    whole.ReadPixels(b.data(), 96 * 4);
+    ASSERT_EQ(a, b) << "frame " << frame;
+    if (frame >= 4 && frame < 10) EXPECT_EQ(damage.paintedPixels(), 0) << "frame " << frame;
+    if (frame >= 10) EXPECT_GT(damage.paintedPixels(), 0) << "frame " << frame;
+  }
+}
+
 // An animation over a still backdrop repaints from a kept copy of what the backdrop painted, and a
 // still scaled picture over it from a kept scaled copy; the frames still match whole repaints while
 // the animation turns, pauses, and the backdrop changes under it (a dimmer fading in, a picture
