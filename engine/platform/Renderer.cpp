@@ -224,7 +224,7 @@ void Renderer::DrawScene(World& world) {
   sky.a = 255;
   device_.FillRect({static_cast<float>(clip_.x), static_cast<float>(clip_.y), static_cast<float>(clip_.w), static_cast<float>(clip_.h)}, sky);
 
-  DrawWorldPass(world);
+  DrawWorldPass(world, cam);
   for (Canvas* c : CanvasesInDrawOrder(world)) {
     // The canvas follows the screen's shape (a resized window changes it).
     c->transform().SetRootSize(viewport_.canvasSize);
@@ -236,8 +236,7 @@ void Renderer::DrawScene(World& world) {
 
 // ----- world space -----
 
-void Renderer::DrawWorldPass(World& world) {
-  Camera* cam = Camera::main();
+void Renderer::DrawWorldPass(World& world, Camera* cam) {
   if (!cam) return;
   const float size = cam->orthographicSize > 0 ? cam->orthographicSize : 5.0f;
   const float ppu = viewport_.height / (2 * size);

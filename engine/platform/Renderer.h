@@ -49,7 +49,8 @@ class Renderer {
     Color color = Color::White();
   };
   void DrawScene(World& world);
-  void DrawWorldPass(World& world);
+  // `cam`: the main camera (looked for once a frame: it takes a walk through every node).
+  void DrawWorldPass(World& world, Camera* cam);
   void DrawCanvas(GameObject& canvasNode);
   void DrawUiNode(GameObject& node, const Affine2D& parent, SDL_Rect clip);
   void DrawImage(Image& image, const Affine2D& m, Color tint);

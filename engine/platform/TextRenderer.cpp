@@ -172,14 +172,16 @@ LabelTexture TextRenderer::Render(const Text& label, float ppu, Vec2 box) {
   key += label.text;
   key += '\x1f';
   key += label.font;
-  char buf[200];
   const Sizing sizing = SizingOf(label);
-  std::snprintf(buf, sizeof buf, "|%d|%d|%d|%d|%d|%.3f|%.3f|%.1f|%.1f|%.2f|%.3f,%.3f,%.3f|%.3f,%.3f,%.3f,%.3f", sizing.size,
-                sizing.minSize, static_cast<int>(label.alignment), label.wrap, sizing.fit, label.lineSpacing, ppu, box.x,
-                sizing.fit ? box.y : 0.0f, outlined ? label.outlineWidth : 0.0f, base.r, base.g, base.b,
-                label.outlineColor.r, label.outlineColor.g, label.outlineColor.b, label.outlineColor.a);
-  key += buf;
-  key += label.richText ? 'r' : 'p';
+  // Every label is looked up every frame: its figures go in as whole numbers at the precision
+  // that matters (formatting them as text cost more than drawing many a label).
+  auto at = [](float v, float per) { return static_cast<int32_t>(std::clamp(std::lround(v * per), -2000000000L, 2000000000L)); };
+  const int32_t figures[] = {sizing.size, sizing.minSize, static_cast<int32_t>(label.alignment), label.wrap, sizing.fit,
+                             at(label.lineSpacing, 1000), at(ppu, 1000), at(box.x, 10), at(sizing.fit ? box.y : 0.0f, 10),
+                             at(outlined ? label.outlineWidth : 0.0f, 100), at(base.r, 1000), at(base.g, 1000), at(base.b, 1000),
+                             at(label.outlineColor.r, 1000), at(label.outlineColor.g, 1000), at(label.outlineColor.b, 1000),
+                             at(label.outlineColor.a, 1000), label.richText};
+  key.append(reinterpret_cast<const char*>(figures), sizeof figures);
   if (auto it = labels_.find(key); it != labels_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex;
