@@ -604,6 +604,10 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   return r;
 }
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
 uint32_t Argb(SDL_Color c) { return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
 // Pixels whose centres fall in [from, from + size).
@@ -793,7 +797,7 @@ bool UniformPart(const SoftRenderDevice::Texture& t, const SDL_Rect& r, uint32_t
   }
   if (static_cast<long>(r.w) * r.h < kMinUniformPart) return false;
   for (const auto& part : t.parts)
-    if (part.rect.x == r.x && part.rect.y == r.y && part.rect.w == r.w && part.rect.h == r.h) {
+    if (SDL_RectEquals(&part.rect, &r)) {
       pixel = part.pixel;
       return part.uniform;
     }
@@ -989,15 +993,18 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
   Push(std::move(c));
 }
 
+bool SoftRenderDevice::Hides(const Command& c, const SDL_Rect& r) const {
+  const SDL_Rect s = skipHidden_ || c.covers ? c.solid : SDL_Rect{};
+  return s.w > 0 && s.h > 0 && Contains(s, r);
+}
+
 void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
   const int y0 = area.y, y1 = area.y + area.h, ax0 = area.x, ax1 = area.x + area.w;
   until = std::min(until, commands_.size());
   // Start at the last drawing that hides the whole area.
   size_t first = from;
   for (size_t i = until; i-- > from;) {
-    const Command& c = commands_[i];
-    const SDL_Rect s = skipHidden_ || c.covers ? c.solid : SDL_Rect{};
-    if (s.w > 0 && s.h > 0 && s.x <= ax0 && s.x + s.w >= ax1 && s.y <= y0 && s.y + s.h >= y1) {
+    if (Hides(commands_[i], area)) {
       first = i;
       break;
     }
@@ -1392,9 +1399,6 @@ void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, s
 }
 
 namespace {
-bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
-}
 // Backdrops smaller than this are not worth their copies.
 constexpr long kMinBackdropPixels = 16 * 1024;
 }  // namespace
@@ -1568,8 +1572,7 @@ void SoftRenderDevice::Finish() {
         // it, looks as it did (what changes under a screen's cover, say): nothing to repaint.
         for (size_t k = now.indices.size() - suffix; k < now.indices.size() && !now.damage.empty(); ++k) {
           const Command& c = commands_[now.indices[k]];
-          const SDL_Rect s = skipHidden_ || c.covers ? c.solid : SDL_Rect{};
-          if (s.w > 0 && s.h > 0) std::erase_if(now.damage, [&s](const SDL_Rect& r) { return Contains(s, r); });
+          std::erase_if(now.damage, [&](const SDL_Rect& r) { return Hides(c, r); });
         }
         now.valid = true;
         if (!now.damage.empty()) {

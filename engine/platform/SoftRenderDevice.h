@@ -65,6 +65,8 @@ class SoftRenderDevice final : public RenderDevice {
  private:
   // Paints the drawings [from, until) over `area` (each band's pixels by one thread).
   void Paint(const SDL_Rect& area, size_t from = 0, size_t until = SIZE_MAX);
+  // Whether `c` leaves all of `r` opaque whatever was under it (when hidden drawings are skipped).
+  bool Hides(const Command& c, const SDL_Rect& r) const;
   uint64_t Fingerprint(const Command& c) const;
   struct BandHistory;
   static size_t SamePrefix(const BandHistory& now, const BandHistory& last);
