@@ -1,7 +1,7 @@
 // The compositor alone on the frames that cost most in play: a reward popup over a dimmed
 // 1080 x 1920 screen, its rays turning and its panel scaled, while it opens (everything changes)
 // and once open (the rays turn over a still backdrop, the panel stays). One painting thread, as on
-// a one-core machine. The goal is under 8 ms a frame.
+// a one-core machine; and the screen transition's cover fading over it. The goal is under 8 ms a frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -33,7 +33,9 @@ SDL_Surface* Picture(int w, int h, bool rays) {
   return s;
 }
 
-void Frame(SoftRenderDevice& d, DeviceTexture* back, DeviceTexture* dim, DeviceTexture* rays, DeviceTexture* panel, int frame, bool opening) {
+// `cover`: the screen transition's sky-blue cover over it all at that alpha (0: none), with its logo.
+void Frame(SoftRenderDevice& d, DeviceTexture* back, DeviceTexture* dim, DeviceTexture* rays, DeviceTexture* panel, int frame, bool opening,
+           int cover = 0) {
   const float grow = opening ? 0.6f + 0.4f * static_cast<float>(frame % 20) / 20 : 1.0f;
   d.Clear({20, 23, 36, 255});
   d.Copy(back, {0, 0, 540, 960}, {0, 0, 1080, 1920}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
@@ -48,10 +50,14 @@ void Frame(SoftRenderDevice& d, DeviceTexture* back, DeviceTexture* dim, DeviceT
   d.Geometry(rays, v, 4, idx, 6);
   const float pw = 850 * grow, ph = 960 * grow;
   d.Copy(panel, {60, 60, 480, 480}, {540 - pw / 2, 1120 - ph / 2, pw, ph}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+  if (cover > 0) {
+    d.Copy(dim, {0, 0, 16, 16}, {0, 0, 1080, 1920}, SDL_FLIP_NONE, {110, 198, 255, static_cast<Uint8>(cover)}, true);
+    d.Copy(panel, {60, 60, 480, 480}, {220, 760, 640, 260}, SDL_FLIP_NONE, {255, 255, 255, static_cast<Uint8>(cover)}, true);
+  }
   d.Finish();
 }
 
-void Popup(benchmark::State& state, bool opening) {
+void Popup(benchmark::State& state, bool opening, bool fading = false) {
   SoftRenderDevice d(1080, 1920, 1);
   SDL_Surface *b = Picture(540, 960, false), *w = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(w, nullptr, 0xFFFFFFFFu);
@@ -59,14 +65,25 @@ void Popup(benchmark::State& state, bool opening) {
   DeviceTexture *back = d.CreateTexture(b), *dim = d.CreateTexture(w), *rays = d.CreateTexture(r), *panel = d.CreateTexture(p);
   int frame = 0;
   for (int i = 0; i < 3; ++i) Frame(d, back, dim, rays, panel, frame++, opening);
-  for (auto _ : state) Frame(d, back, dim, rays, panel, frame++, opening);
+  // A fade's alphas over its 21 frames, from covered to clear.
+  auto cover = [&] { return fading ? 255 - 255 * (frame % 21 + 1) / 22 : 0; };
+  for (auto _ : state) {
+    Frame(d, back, dim, rays, panel, frame, opening, cover());
+    ++frame;
+  }
   for (SDL_Surface* s : {b, w, r, p}) SDL_FreeSurface(s);
 }
 
 void BM_PopupOpening(benchmark::State& state) { Popup(state, true); }
 void BM_PopupOpen(benchmark::State& state) { Popup(state, false); }
+// The transition's cover fading away over the popup as it opens and once open: the frames over
+// 8 ms were mostly these.
+void BM_CoverFadingOverPopupOpening(benchmark::State& state) { Popup(state, true, true); }
+void BM_CoverFadingOverPopupOpen(benchmark::State& state) { Popup(state, false, true); }
 BENCHMARK(BM_PopupOpening)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopupOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverFadingOverPopupOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverFadingOverPopupOpen)->Unit(benchmark::kMillisecond);
 
 // The win popup's rays alone as the game draws them: its rays picture, rasterised at 1200 pixels,
 // turning over a still screen at 1100 pixels, faded to 60 %, cut into 4 x 4 quads as large turned

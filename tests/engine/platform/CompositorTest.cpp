@@ -327,6 +327,53 @@ Picture* Art(int w, int h, int margin, bool round = true) {
   return pic;
 }
 
+// A see-through fill over the whole screen whose alpha changes (a dimmer fading in under a popup
+// springing open, then a transition's cover dropping in and fading away over it) is blended over a
+// kept copy of what lies under it, which is repainted where it changed. Every frame matches a
+// whole repaint: while a picture moves under the fade, while nothing under it moves, when all
+// under it is swapped at once, and as the cover drops in across bands it only partly covers.
+TEST(Compositor, FadesOverAKeptUnderlayMatchAWholeRepaint) {
+  constexpr int W = 120, H = 200;
+  SoftRenderDevice damage(W, H, 2), whole(W, H, 1);
+  whole.SetDamageTracking(false);
+  std::unique_ptr<Picture> back(Art(40, 40, 0)), other(Art(30, 50, 3, false)), panel(Art(48, 60, 4));
+  Picture plain(8, 8, 0xFFFFFFFFu);
+  DeviceTexture* t[2][4];
+  for (int k = 0; k < 2; ++k) {
+    SoftRenderDevice& d = k ? whole : damage;
+    t[k][0] = d.CreateTexture(back->s);
+    t[k][1] = d.CreateTexture(other->s);
+    t[k][2] = d.CreateTexture(panel->s);
+    t[k][3] = d.CreateTexture(plain.s);
+  }
+  for (int frame = 0; frame < 40; ++frame) {
+    const bool swapped = frame >= 30;                        // a new screen under the cover
+    const bool still = frame >= 24 && frame < 28;            // nothing under the cover moves
+    const int dim = frame < 4 ? 0 : std::min(170, 30 * (frame - 3));
+    const float grow = frame < 4 ? 0 : std::min(1.0f, 0.3f + 0.1f * (frame - 4));
+    const float drop = frame < 12 ? H : std::max(0.0f, H - 45.0f * (frame - 11));  // the cover's top
+    const int cover = frame < 12 ? 0 : frame < 22 ? 220 : std::max(0, 255 - 23 * (frame - 21));
+    for (int k = 0; k < 2; ++k) {
+      SoftRenderDevice& d = k ? whole : damage;
+      d.Clear({10, 20, 40, 255});
+      d.Copy(t[k][swapped ? 1 : 0], {0, 0, swapped ? 30 : 40, swapped ? 50 : 40}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+      const float x = still ? 60.0f : 5.0f + 3.3f * (frame % 24);
+      d.Copy(t[k][2], {0, 0, 48, 60}, {x, 140, 30, 36}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      if (dim > 0) d.Copy(t[k][3], {0, 0, 8, 8}, {-2.5f, 0, W + 5.0f, H}, SDL_FLIP_NONE, {26, 42, 74, static_cast<Uint8>(dim)}, true);
+      if (grow > 0) d.Copy(t[k][2], {0, 0, 48, 60}, {60 - 50 * grow, 90 - 70 * grow, 100 * grow, 140 * grow}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      if (cover > 0) {
+        d.FillRect({0, drop, W, H}, {110, 198, 255, static_cast<Uint8>(cover)});
+        d.Copy(t[k][2], {0, 0, 48, 60}, {40, drop + 60, 40, 30}, SDL_FLIP_NONE, {255, 255, 255, static_cast<Uint8>(cover)}, true);
+      }
+      d.Finish();
+    }
+    std::vector<uint32_t> a(W * H), b(W * H);
+    damage.ReadPixels(a.data(), W * 4);
+    whole.ReadPixels(b.data(), W * 4);
+    ASSERT_EQ(a, b) << "frame " << frame;
+  }
+}
+
 // Turned, scaled and tinted limbs over a scaled backdrop and under a dimmer and tinted labels,
 // frame after frame while they move: the same pixels with and without the wide vector loops, and
 // whether each frame is repainted whole or only where it changed.
