@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace Tavoro {
 
@@ -17,6 +18,11 @@ struct DeviceTexture {
   virtual ~DeviceTexture() = default;
 };
 
+// A picture's pixels worked into the form its device keeps, ahead of making its texture.
+struct PreparedTexture {
+  virtual ~PreparedTexture() = default;
+};
+
 // What the renderer draws with: a window's SDL renderer, or our own compositor for headless
 // runs (SDL's software renderer is far too slow for a full-screen game at 1080 x 1920).
 // Coordinates are output pixels; colours are straight (not premultiplied) RGBA.
@@ -27,6 +33,18 @@ class RenderDevice {
   // `surface` holds straight-alpha ARGB8888 pixels. Null (with SDL's error set) on failure.
   // Textures live until destroyed or until the device goes away.
   virtual DeviceTexture* CreateTexture(SDL_Surface* surface) = 0;
+  // What CreateTexture would work out from `surface`, done ahead on any thread (a decoding
+  // worker's) without touching the device, so that making the texture then costs its thread next
+  // to nothing. Null when the device has nothing to do ahead.
+  virtual std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const {
+    (void)surface;
+    return nullptr;
+  }
+  // The texture of a picture this device prepared; null when it did not prepare it.
+  virtual DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) {
+    (void)prepared;
+    return nullptr;
+  }
   virtual void DestroyTexture(DeviceTexture* texture) = 0;
 
   virtual void Clear(SDL_Color color) = 0;

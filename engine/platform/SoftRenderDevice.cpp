@@ -697,11 +697,11 @@ SoftRenderDevice::~SoftRenderDevice() {
   for (Texture* t : graveyard_) delete t;
 }
 
-DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
+std::unique_ptr<SoftRenderDevice::Texture> SoftRenderDevice::Prepare(SDL_Surface* surface) {
   if (!surface) return nullptr;
   SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return nullptr;
-  auto* t = new Texture;
+  auto t = std::make_unique<Texture>();
   t->width = argb->w;
   t->height = argb->h;
   t->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
@@ -735,9 +735,36 @@ DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) {
   const uint32_t firstPixel = t->pixels.empty() ? 0 : t->pixels.front();
   t->uniform = !t->pixels.empty() && std::all_of(t->pixels.begin(), t->pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
   if (t->uniform) t->pixels.assign(1, firstPixel);
-  t->serial = nextSerial_++;
+  return t;
+}
+
+namespace {
+struct SoftPrepared final : PreparedTexture {
+  std::unique_ptr<SoftRenderDevice::Texture> texture;
+};
+}  // namespace
+
+DeviceTexture* SoftRenderDevice::Adopt(std::unique_ptr<Texture> texture) {
+  if (!texture) return nullptr;
+  texture->serial = nextSerial_++;
+  Texture* t = texture.release();
   textures_.insert(t);
   return t;
+}
+
+DeviceTexture* SoftRenderDevice::CreateTexture(SDL_Surface* surface) { return Adopt(Prepare(surface)); }
+
+std::unique_ptr<PreparedTexture> SoftRenderDevice::PrepareTexture(SDL_Surface* surface) const {
+  auto texture = Prepare(surface);
+  if (!texture) return nullptr;
+  auto prepared = std::make_unique<SoftPrepared>();
+  prepared->texture = std::move(texture);
+  return prepared;
+}
+
+DeviceTexture* SoftRenderDevice::CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) {
+  auto* mine = dynamic_cast<SoftPrepared*>(prepared.get());
+  return mine ? Adopt(std::move(mine->texture)) : nullptr;
 }
 
 void SoftRenderDevice::DestroyTexture(DeviceTexture* texture) {

@@ -26,6 +26,8 @@ class SoftRenderDevice final : public RenderDevice {
   SoftRenderDevice& operator=(const SoftRenderDevice&) = delete;
 
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
+  std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override;
+  DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override;
   void DestroyTexture(DeviceTexture* texture) override;
   void Clear(SDL_Color color) override;
   void SetClip(const SDL_Rect* clip) override;
@@ -93,6 +95,9 @@ class SoftRenderDevice final : public RenderDevice {
   // all are painted.
   void RunBands(int bands, const std::function<void(int)>& paint);
   void Push(Command&& c);
+  // A texture of `surface`'s pixels, premultiplied, with what drawing it needs to know of them.
+  static std::unique_ptr<Texture> Prepare(SDL_Surface* surface);
+  DeviceTexture* Adopt(std::unique_ptr<Texture> texture);
 
   int width_, height_;
   std::vector<uint32_t> target_;  // premultiplied ARGB

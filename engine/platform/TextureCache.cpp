@@ -79,6 +79,12 @@ struct TextureCache::Request {
   std::atomic<int> jobs{0};
   std::string error;
   uint64_t sourceHash = 0;  // nonzero: keep the decoded picture in the disk cache
+  const RenderDevice* device = nullptr;
+  int naturalWidth = 0, naturalHeight = 0;  // the picture's own size
+  std::atomic<int> stripsLeft{0};
+  // Made on the worker in place of the surface, which then goes.
+  std::unique_ptr<PreparedTexture> prepared;
+  std::optional<uint32_t> same;  // with `prepared`: its one colour, when all its pixels are alike
   ~Request() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -279,7 +285,8 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
   }
   auto request = StartDecode(sprite, w, h);
   pool_->WaitIdle();
-  return Store(sprite.path, *data, key, FinishDecode(*request));
+  FinishDecode(*request);
+  return Store(sprite.path, *data, key, *request);
 }
 
 DeviceTexture* TextureCache::StandIn(PictureTextures& data) {
@@ -307,6 +314,9 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
   r->isSvg = sprite.isSvg;
   r->width = w;
   r->height = h;
+  r->device = &device_;
+  r->naturalWidth = sprite.width;
+  r->naturalHeight = sprite.height;
   WorkerPool* pool = pool_.get();
   auto submit = [pool, r](std::function<void()> job) { SubmitJob(*pool, r, std::move(job)); };
   if (disk_ && disk_->enabled() && sprite.isSvg) {
@@ -320,6 +330,7 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
           r->surface = Decode(*r);
           if (!r->surface) r->error = IMG_GetError();
         }
+        Ready(*r, nullptr);
       });
       return r;
     }
@@ -336,16 +347,18 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
       if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
     }
     if (r->surface) {
+      r->stripsLeft = static_cast<int>(r->plan.strips.size());
       for (const auto& strip : r->plan.strips)
-        SubmitJob(*pool, r, [r, &strip] {
+        SubmitJob(*pool, r, [r, &strip, disk] {
           if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
+          // The last band done readies the whole; a refused band leaves it to FinishDecode.
+          if (--r->stripsLeft == 0 && !r->stripFailed) Ready(*r, disk.get());
         });
       return;
     }
     r->surface = Decode(*r);
     if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
-    else if (r->sourceHash && disk) disk->Store(r->sourceHash, r->width, r->height, r->surface);
-    r->sourceHash = 0;
+    Ready(*r, disk.get());
   });
   return r;
 }
@@ -358,20 +371,29 @@ void TextureCache::SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& r
   });
 }
 
-// Once the request's jobs are done.
-SDL_Surface* TextureCache::FinishDecode(Request& r) {
-  SDL_Surface* surface = r.surface;
+void TextureCache::Ready(Request& r, const PictureDiskCache* disk) {
+  if (!r.surface) return;
+  if (r.sourceHash && disk) disk->Store(r.sourceHash, r.width, r.height, r.surface);
+  r.sourceHash = 0;
+  if (!r.device) return;
+  r.prepared = r.device->PrepareTexture(r.surface);
+  if (!r.prepared) return;
+  // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
+  // a thin outline.
+  if (r.surface->w >= r.naturalWidth && r.surface->h >= r.naturalHeight) r.same = UniformPixel(r.surface);
+  SDL_FreeSurface(r.surface);
   r.surface = nullptr;
-  if (surface && r.stripFailed) {
+}
+
+// Once the request's jobs are done.
+void TextureCache::FinishDecode(Request& r) {
+  if (r.stripFailed) {
     // A band the rasteriser refused: the whole picture in one go decides (and logs) the outcome.
-    SDL_FreeSurface(surface);
-    surface = Decode(r);
+    if (r.surface) SDL_FreeSurface(r.surface);
+    r.surface = Decode(r);
+    if (r.surface && r.sourceHash && disk_) disk_->Store(r.sourceHash, r.width, r.height, r.surface);
   }
-  // Pictures assembled from bands are written here, once, on the first run that shows them: a
-  // copy for a worker would hold a screenful more memory while a new screen decodes.
-  if (surface && r.sourceHash && disk_) disk_->Store(r.sourceHash, r.width, r.height, surface);
-  if (!surface && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
-  return surface;
+  if (!r.surface && !r.prepared && !r.error.empty()) SDL_SetError("%s", r.error.c_str());
 }
 
 SDL_Surface* TextureCache::Decode(const Request& r) {
@@ -396,18 +418,20 @@ SDL_Surface* TextureCache::ToTargetFormat(SDL_Surface* surface) {
   return surface;
 }
 
-DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& data, int key, SDL_Surface* surface) {
-  if (!surface) {
+DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& data, int key, Request& r) {
+  if (!r.surface && !r.prepared) {
     spdlog::error("Broken picture {}: {}", path, IMG_GetError());
     data.broken = true;
     return nullptr;
   }
-  // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
-  // a thin outline.
-  const std::optional<uint32_t> same =
-      surface->w >= data.width && surface->h >= data.height ? UniformPixel(surface) : std::nullopt;
-  DeviceTexture* tex = device_.CreateTexture(surface);
-  SDL_FreeSurface(surface);
+  std::optional<uint32_t> same = r.same;
+  DeviceTexture* tex = r.prepared ? device_.CreateTextureFrom(std::move(r.prepared)) : nullptr;
+  if (r.surface) {
+    if (r.surface->w >= data.width && r.surface->h >= data.height) same = UniformPixel(r.surface);
+    if (!tex) tex = device_.CreateTexture(r.surface);
+    SDL_FreeSurface(r.surface);
+    r.surface = nullptr;
+  }
   if (!tex) {
     spdlog::error("Picture {} cannot become a texture: {}", path, SDL_GetError());
     data.broken = true;
@@ -450,13 +474,10 @@ void TextureCache::ResolveFinished(double budgetMs) {
 }
 
 void TextureCache::Finish(Request& r) {
-  SDL_Surface* surface = FinishDecode(r);
+  FinishDecode(r);
   auto data = r.target.lock();
   // A picture released while it was decoding (its screen went under the cover) takes nothing.
-  if (data && data->owner.lock() == alive_)
-    Store(r.path, *data, r.key, surface);
-  else if (surface)
-    SDL_FreeSurface(surface);
+  if (data && data->owner.lock() == alive_) Store(r.path, *data, r.key, r);
 }
 
 }  // namespace Tavoro

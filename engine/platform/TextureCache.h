@@ -63,14 +63,18 @@ class TextureCache {
  private:
   struct Request;
   std::shared_ptr<Request> StartDecode(Sprite& sprite, int width, int height);
-  SDL_Surface* FinishDecode(Request& request);
+  // Leaves the request's picture ready to store: a prepared texture or a surface, or neither.
+  void FinishDecode(Request& request);
   static SDL_Surface* Decode(const Request& request);
+  // On the worker that finished the picture: kept on disk when asked, then made ready for the
+  // device, so that the frame that takes it in only adopts it.
+  static void Ready(Request& request, const PictureDiskCache* disk);
   // Runs `job` on the pool, counted among the request's unfinished jobs until it returns.
   static void SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& request, std::function<void()> job);
   void Finish(Request& request);
   static DeviceTexture* StandIn(PictureTextures& data);
   static SDL_Surface* ToTargetFormat(SDL_Surface* surface);
-  DeviceTexture* Store(const std::string& path, PictureTextures& data, int key, SDL_Surface* surface);
+  DeviceTexture* Store(const std::string& path, PictureTextures& data, int key, Request& request);
   RenderDevice& device_;
   // Entries kept on pictures free their textures only while this cache lives; the cache frees
   // the rest when it goes.

@@ -17,6 +17,8 @@ class WindowSurfaceDevice final : public RenderDevice {
   static std::unique_ptr<WindowSurfaceDevice> Create(SDL_Window* window, int threads);
 
   DeviceTexture* CreateTexture(SDL_Surface* surface) override { return soft_->CreateTexture(surface); }
+  std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override { return soft_->PrepareTexture(surface); }
+  DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override { return soft_->CreateTextureFrom(std::move(prepared)); }
   void DestroyTexture(DeviceTexture* texture) override { soft_->DestroyTexture(texture); }
   void Clear(SDL_Color color) override { soft_->Clear(color); }
   void SetClip(const SDL_Rect* clip) override { soft_->SetClip(clip); }
