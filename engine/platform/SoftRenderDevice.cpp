@@ -1455,12 +1455,11 @@ SDL_Rect SlabBox(const SoftRenderDevice::Triangle& t, int y0, int y1) {
 }
 }  // namespace
 
-long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds,
-                                 size_t until) {
+long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds) {
   long painted = 0;
   for (const SDL_Rect& r : rects) painted += static_cast<long>(r.w) * r.h;
   if (!damageTracking_) {
-    for (const SDL_Rect& r : rects) Paint(r, 0, until);
+    for (const SDL_Rect& r : rects) Paint(r);
     return painted;
   }
   auto copyRows = [&](const SDL_Rect& area, bool save) {
@@ -1478,7 +1477,7 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
       std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
     for (const SDL_Rect& r : rects) {
       copyRows(r, false);
-      Paint(r, now.indices[held - 1] + 1, until);
+      Paint(r, now.indices[held - 1] + 1);
     }
     return painted;
   }
@@ -1496,64 +1495,11 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
     bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
     copyRows(area, true);
     bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
-    Paint(area, split, until);
+    Paint(area, split);
     return static_cast<long>(area.w) * area.h;
   }
-  for (const SDL_Rect& r : rects) Paint(r, 0, until);
+  for (const SDL_Rect& r : rects) Paint(r);
   return painted;
-}
-
-size_t SoftRenderDevice::OverlayStart(const BandHistory& now, const SDL_Rect& band) const {
-  for (size_t k = now.indices.size(); k-- > 1;) {
-    const Command& c = commands_[now.indices[k]];
-    if (c.kind == Command::kFill && c.blend && (c.color >> 24) < 255 && Contains(c.box, band)) return k;
-  }
-  return SIZE_MAX;
-}
-
-long SoftRenderDevice::PaintOverUnderlay(Underlay& u, Backdrop& bd, const BandHistory& now, size_t start, const SDL_Rect& band) {
-  BandHistory& under = u.under;
-  const auto cut = static_cast<ptrdiff_t>(start);
-  under.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + cut);
-  under.boxes.assign(now.boxes.begin(), now.boxes.begin() + cut);
-  under.indices.assign(now.indices.begin(), now.indices.begin() + cut);
-  under.damage.clear();
-  const size_t bandPixels = static_cast<size_t>(band.w) * band.h;
-  size_t same = 0;
-  if (u.held.valid && u.pixels.size() == bandPixels) {
-    same = SamePrefix(under, u.held);
-    Damage(under, u.held, same, SameSuffix(under, u.held, same), band, under.damage);
-  } else {
-    u.pixels.resize(bandPixels);
-    under.damage.push_back(band);
-  }
-  const size_t fill = now.indices[start];
-  long painted = 0;
-  if (!under.damage.empty()) {
-    int bx0 = width_, by0 = band.y + band.h, bx1 = 0, by1 = band.y;
-    for (const SDL_Rect& r : under.damage) {
-      bx0 = std::min(bx0, r.x);
-      by0 = std::min(by0, r.y);
-      bx1 = std::max(bx1, r.x + r.w);
-      by1 = std::max(by1, r.y + r.h);
-    }
-    painted += PaintBand(bd, under, same, under.damage, {bx0, by0, bx1 - bx0, by1 - by0}, fill);
-    for (const SDL_Rect& r : under.damage)
-      for (int y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(u.pixels.data() + static_cast<size_t>(y - band.y) * band.w + r.x, target_.data() + static_cast<size_t>(y) * width_ + r.x,
-                    sizeof(uint32_t) * r.w);
-  }
-  under.valid = true;
-  std::swap(u.held, under);
-  // The fill row by row over the kept pixels, while each row is still in the cache.
-  const uint32_t colour = commands_[fill].color;
-  for (int y = band.y; y < band.y + band.h; ++y) {
-    uint32_t* d = target_.data() + static_cast<size_t>(y) * width_ + band.x;
-    std::memcpy(d, u.pixels.data() + static_cast<size_t>(y - band.y) * band.w, sizeof(uint32_t) * band.w);
-    BlendSpanConst(d, colour, band.w);
-  }
-  Paint(band, fill + 1);
-  return painted + static_cast<long>(bandPixels);
 }
 
 void SoftRenderDevice::KeepScaledCopies() {
@@ -1611,7 +1557,6 @@ void SoftRenderDevice::Finish() {
       previous_.assign(bands, {});
       current_.assign(bands, {});
       backdrops_.assign(bands, {});
-      underlays_.assign(bands, {});
     }
     std::atomic<long> painted{0};
     const std::function<void(int)> paintBand = [&](int b) {
@@ -1657,16 +1602,7 @@ void SoftRenderDevice::Finish() {
           std::erase_if(now.damage, [&](const SDL_Rect& r) { return Hides(c, r); });
         }
         now.valid = true;
-        const size_t overlay = tracked ? OverlayStart(now, band) : SIZE_MAX;
-        if (overlay == SIZE_MAX && !underlays_[b].pixels.empty()) underlays_[b] = {};
-        long damaged = 0;
-        for (const SDL_Rect& r : now.damage) damaged += static_cast<long>(r.w) * r.h;
-        // A fading cover (or dimmer) changes all the band while what is under it changes a little.
-        // While the fill and all under it stay, the kept backdrop already holds them.
-        if (overlay != SIZE_MAX && same <= overlay && damaged * 2 >= static_cast<long>(band.w) * band.h) {
-          backdrops_[b].band = band;
-          painted += PaintOverUnderlay(underlays_[b], backdrops_[b], now, overlay, band);
-        } else if (!now.damage.empty()) {
+        if (!now.damage.empty()) {
           int bx0 = width_, by0 = y1, bx1 = 0, by1 = y0;
           for (const SDL_Rect& r : now.damage) {
             bx0 = std::min(bx0, r.x);
@@ -1716,7 +1652,6 @@ void SoftRenderDevice::Resize(int width, int height) {
   previous_.clear();
   current_.clear();
   backdrops_.clear();
-  underlays_.clear();
 }
 
 void SoftRenderDevice::OutputSize(int& width, int& height) const {

@@ -80,17 +80,8 @@ class SoftRenderDevice final : public RenderDevice {
   // Picks the scaled copies worth keeping this frame and forgets those no longer drawn.
   void KeepScaledCopies();
   struct Backdrop;
-  // Repaints `rects` of a band (`bounds`: the box around them all) with the drawings before
-  // `until`; the pixels painted.
-  long PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds,
-                 size_t until = SIZE_MAX);
-  // The band's last see-through fill over all of it with something under it (its index in
-  // `now`), or SIZE_MAX.
-  size_t OverlayStart(const BandHistory& now, const SDL_Rect& band) const;
-  struct Underlay;
-  // Repaints a band from the drawings under its see-through fill at `start` kept as they were
-  // painted, with the fill and all over it blended anew; the pixels painted.
-  long PaintOverUnderlay(Underlay& underlay, Backdrop& backdrop, const BandHistory& now, size_t start, const SDL_Rect& band);
+  // Repaints `rects` of a band (`bounds`: the box around them all); the pixels painted.
+  long PaintBand(Backdrop& backdrop, const BandHistory& now, size_t same, const std::vector<SDL_Rect>& rects, const SDL_Rect& bounds);
   // Paints bands [0, bands) on the painting threads, the caller's included, and returns once
   // all are painted.
   void RunBands(int bands, const std::function<void(int)>& paint);
@@ -126,15 +117,6 @@ class SoftRenderDevice final : public RenderDevice {
     size_t lastSame = 0;  // the band's unchanged leading drawings last frame
   };
   std::vector<Backdrop> backdrops_;
-  // A band's pixels as the drawings under a see-through fill over all of it (a transition's
-  // fading cover, a popup's dimmer) leave them. While the fill fades, or what is over it moves
-  // everywhere, what lies under is repainted only where it changed.
-  struct Underlay {
-    BandHistory held;   // the drawings it holds, with their boxes
-    BandHistory under;  // this frame's (scratch)
-    std::vector<uint32_t> pixels;  // the band's, row by row
-  };
-  std::vector<Underlay> underlays_;
   std::unordered_map<uint64_t, ScaledCopy> scaled_;  // by the drawing's fingerprint
   std::unordered_set<uint64_t> seenScaled_;          // scaled copies drawn last frame
   size_t scaledBytes_ = 0;

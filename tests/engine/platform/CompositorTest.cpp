@@ -328,11 +328,10 @@ Picture* Art(int w, int h, int margin, bool round = true) {
 }
 
 // A see-through fill over the whole screen whose alpha changes (a dimmer fading in under a popup
-// springing open, then a transition's cover dropping in and fading away over it) is blended over a
-// kept copy of what lies under it, which is repainted where it changed. Every frame matches a
-// whole repaint: while a picture moves under the fade, while nothing under it moves, when all
-// under it is swapped at once, and as the cover drops in across bands it only partly covers.
-TEST(Compositor, FadesOverAKeptUnderlayMatchAWholeRepaint) {
+// springing open, then a transition's cover dropping in and fading away over it): every frame
+// matches a whole repaint while a picture moves under the fade, while nothing under it moves, when
+// all under it is swapped at once, and as the cover drops in across bands it only partly covers.
+TEST(Compositor, FadesOverAMovingScreenMatchAWholeRepaint) {
   constexpr int W = 120, H = 200;
   SoftRenderDevice damage(W, H, 2), whole(W, H, 1);
   whole.SetDamageTracking(false);
