@@ -174,8 +174,10 @@ bool Renderer::TryCopy(const Affine2D& m, Rect r, Rect uv, SDL_Color color) {
 }
 
 namespace {
-// Time a frame under a cover spends taking in decoded pictures.
+// Time a frame spends taking in pictures decoded in the background: under a cover, all it asked
+// for; otherwise the exact sizes of pictures whose near sizes serve meanwhile.
 constexpr double kCoveredPictureMs = 4.0;
+constexpr double kBackgroundPictureMs = 2.0;
 }  // namespace
 
 void Renderer::Draw(World& world, const Viewport& viewport) {
@@ -186,17 +188,17 @@ void Renderer::Draw(World& world, const Viewport& viewport) {
   // Under a cover nothing of the screen shows: pictures still decoding are drawn once they are
   // ready, and the frame does not wait for them. The first frame after the cover waits as usual.
   const bool covered = world.ScreenCovered();
-  if (covered) textures_.ResolveFinished(kCoveredPictureMs);
+  textures_.ResolveFinished(covered ? kCoveredPictureMs : kBackgroundPictureMs);
   textures_.SetDeferMisses(true);
   textures_.SetStandIns(covered);
   const auto start = std::chrono::steady_clock::now();
   DrawScene(world);
   textures_.SetDeferMisses(false);
   textures_.SetStandIns(false);
-  if (!covered && textures_.pendingCount() > 0) {
+  if (!covered && textures_.neededCount() > 0) {
     const auto t0 = std::chrono::steady_clock::now();
-    const size_t n = textures_.pendingCount();
-    textures_.ResolvePending();
+    const size_t n = textures_.neededCount();
+    textures_.ResolveNeeded();
     const auto t1 = std::chrono::steady_clock::now();
     stats_ = {};
     DrawScene(world);

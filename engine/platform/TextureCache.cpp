@@ -75,6 +75,7 @@ struct TextureCache::Request {
   SDL_Surface* surface = nullptr;
   SvgStripPlan plan;
   std::atomic<bool> stripFailed{false};
+  bool needed = true;  // a frame waits for it; else it comes in when ready
   // Jobs of this request still queued or running on the pool.
   std::atomic<int> jobs{0};
   std::string error;
@@ -244,9 +245,15 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
         it->second.used = frame_;
         return it->second.texture;
       }
-      // Made with the next batch of new pictures once the size has held for a few frames (a
-      // slow tween repeats sizes now and then); until then the step texture serves.
+      // Asked for once the size has held for a few frames (a slow tween repeats sizes now and
+      // then). The step texture serves until it is in, so no frame waits for it: a slowly
+      // zooming backdrop's exact size cost the frame 20 ms on two cores.
       if (defer_ && stableFrames >= kStableFrames) {
+        if (auto step = data->bySize.find(key); step != data->bySize.end()) {
+          Ask(sprite, data, exactKey, exactW, exactH, false);
+          step->second.used = frame_;
+          return step->second.texture;
+        }
         key = exactKey;
         w = exactW;
         h = exactH;
@@ -273,20 +280,25 @@ DeviceTexture* TextureCache::Get(Sprite& sprite, float scale, bool exact) {
   }
 
   if (defer_) {
-    bool asked = false;
-    for (auto& r : pending_)
-      if (r->targetId == data.get() && r->key == key) asked = true;
-    if (!asked) {
-      auto request = StartDecode(sprite, w, h);
-      request->key = key;
-      pending_.push_back(std::move(request));
-    }
+    Ask(sprite, data, key, w, h, true);
     return standIns_ ? StandIn(*data) : nullptr;
   }
   auto request = StartDecode(sprite, w, h);
   pool_->WaitIdle();
   FinishDecode(*request);
   return Store(sprite.path, *data, key, *request);
+}
+
+void TextureCache::Ask(Sprite& sprite, const std::shared_ptr<PictureTextures>& data, int key, int width, int height, bool needed) {
+  for (auto& r : pending_)
+    if (r->targetId == data.get() && r->key == key) {
+      r->needed = r->needed || needed;
+      return;
+    }
+  auto request = StartDecode(sprite, width, height);
+  request->key = key;
+  request->needed = needed;
+  pending_.push_back(std::move(request));
 }
 
 DeviceTexture* TextureCache::StandIn(PictureTextures& data) {
@@ -367,7 +379,7 @@ void TextureCache::SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& r
   r->jobs.fetch_add(1, std::memory_order_relaxed);
   pool.Submit([r, job = std::move(job)] {
     job();
-    r->jobs.fetch_sub(1, std::memory_order_release);
+    if (r->jobs.fetch_sub(1, std::memory_order_acq_rel) == 1) r->jobs.notify_all();
   });
 }
 
@@ -447,14 +459,36 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
   return tex;
 }
 
-void TextureCache::ResolvePending() {
-  auto requests = std::move(pending_);
-  pending_.clear();
+size_t TextureCache::neededCount() const {
+  return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& r) { return r->needed; }));
+}
+
+void TextureCache::ResolvePending() { Resolve(false); }
+void TextureCache::ResolveNeeded() { Resolve(true); }
+
+void TextureCache::Resolve(bool neededOnly) {
+  std::vector<std::shared_ptr<Request>> requests;
+  if (neededOnly) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if ((*it)->needed) {
+        requests.push_back(std::move(*it));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  } else {
+    requests = std::move(pending_);
+    pending_.clear();
+  }
   // A new screen's pictures arrive while the last screen's are still kept: those not drawn in
   // this frame make room first, so that the two screens do not take their sum.
   if (!requests.empty()) KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
-  if (pool_) pool_->WaitIdle();
-  for (auto& r : requests) Finish(*r);
+  if (!neededOnly && pool_) pool_->WaitIdle();
+  for (auto& r : requests) {
+    for (int left; (left = r->jobs.load(std::memory_order_acquire)) != 0;) r->jobs.wait(left, std::memory_order_acquire);
+    Finish(*r);
+  }
 }
 
 void TextureCache::ResolveFinished(double budgetMs) {
