@@ -20,8 +20,32 @@
 
 namespace Tavoro {
 
+namespace {
+// Leaves new elements unset when a vector grows: a texture's pixels are all written as it is
+// made, and clearing a screenful first was a pass over memory of its own.
+template <class T>
+struct Unset : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using TexelVector = std::vector<uint32_t, Unset<uint32_t>>;
+}  // namespace
+
 struct SoftRenderDevice::Texture final : DeviceTexture {
-  std::vector<uint32_t> pixels;  // premultiplied ARGB, width * height; one pixel when uniform
+  TexelVector pixels;  // premultiplied ARGB, width * height; one pixel when uniform
   uint64_t serial = 0;           // never reused, unlike the address
   // Every pixel the same (dimmers, fades, plain panels): any sample of it is that pixel, so it
   // is drawn as a fill and keeps one pixel instead of a screenful.
@@ -620,7 +644,7 @@ void CentreSpan(double from, double size, int& first, int& end) {
 // much): each row's opaque run through the middle column, then rows taken in above or below, the
 // one that keeps the larger rectangle first. Art's pictures (tiles, panels, round badges) are
 // convex enough for that to find about the largest, and it reads little more than the run.
-SDL_Rect SolidRect(const std::vector<uint32_t>& px, int w, int h) {
+SDL_Rect SolidRect(const TexelVector& px, int w, int h) {
   constexpr long kMinSolidTexels = 256;
   if (static_cast<long>(w) * h < kMinSolidTexels) return {};
   const int cx = w / 2, cy = h / 2;
