@@ -68,21 +68,41 @@ bool PictureDiskCache::Has(uint64_t source, int width, int height) const {
 }
 
 SDL_Surface* PictureDiskCache::Load(uint64_t source, int width, int height) const {
-  if (!enabled() || width <= 0 || height <= 0) return nullptr;
+  SDL_Surface* s = nullptr;
+  std::vector<uint32_t> spare;  // when the surface's rows are padded
+  const bool ok = LoadInto(source, width, height, [&](int w, int h) -> uint32_t* {
+    s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    if (s->pitch == w * 4) return static_cast<uint32_t*>(s->pixels);
+    spare.resize(static_cast<size_t>(w) * h);
+    return spare.data();
+  });
+  if (!ok) {
+    if (s) SDL_FreeSurface(s);
+    return nullptr;
+  }
+  if (!spare.empty())
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, spare.data() + static_cast<size_t>(y) * s->w, size_t{4} * s->w);
+  return s;
+}
+
+bool PictureDiskCache::LoadInto(uint64_t source, int width, int height, const std::function<uint32_t*(int, int)>& into) const {
+  if (!enabled() || width <= 0 || height <= 0) return false;
   const auto file = FileFor(source, width, height);
   std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return nullptr;
+  if (!in) return false;
   const std::streamoff fileSize = in.tellg();
   std::vector<char> bytes(fileSize > 0 ? static_cast<size_t>(fileSize) : 0);
   in.seekg(0);
   const bool read = !bytes.empty() && static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   in.close();
-  auto drop = [&](bool quietly) -> SDL_Surface* {
+  auto drop = [&](bool quietly) {
     if (quietly) spdlog::debug("Picture cache file {} is from an older game; dropped", file.filename().string());
     else spdlog::warn("Picture cache file {} is damaged; dropped", file.filename().string());
     std::error_code ec;
     std::filesystem::remove(file, ec);
-    return nullptr;
+    return false;
   };
   if (!read || bytes.size() < kHeader) return drop(false);
   if (std::memcmp(bytes.data(), kOldMagic, 4) == 0) return drop(true);
@@ -99,25 +119,13 @@ SDL_Surface* PictureDiskCache::Load(uint64_t source, int width, int height) cons
   // The frame must hold exactly one picture of this size: checked before anything is written.
   if (ZSTD_findFrameCompressedSize(payload, payloadSize) != payloadSize || ZSTD_getFrameContentSize(payload, payloadSize) != expected)
     return drop(false);
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  bool ok;
-  if (s->pitch == width * 4) {
-    ok = ZSTD_decompress(s->pixels, expected, payload, payloadSize) == expected;
-  } else {
-    std::vector<char> px(expected);
-    ok = ZSTD_decompress(px.data(), expected, payload, payloadSize) == expected;
-    for (int y = 0; ok && y < height; ++y)
-      std::memcpy(static_cast<char*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, px.data() + static_cast<ptrdiff_t>(y) * width * 4, size_t{4} * width);
-  }
-  if (!ok) {
-    SDL_FreeSurface(s);
-    return drop(false);
-  }
+  uint32_t* pixels = into(width, height);
+  if (!pixels) return false;
+  if (ZSTD_decompress(pixels, expected, payload, payloadSize) != expected) return drop(false);
   // Touched, so trimming drops the pictures not used for longest.
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
-  return s;
+  return true;
 }
 
 void PictureDiskCache::Store(uint64_t source, int width, int height, SDL_Surface* surface) const {

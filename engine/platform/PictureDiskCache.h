@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 struct SDL_Surface;
@@ -24,6 +25,10 @@ class PictureDiskCache {
   // A new ARGB8888 surface as it was made for this size (a pixel or two larger when the rasteriser
   // rounded up), or null when not kept (or unreadable: the file is dropped).
   SDL_Surface* Load(uint64_t source, int width, int height) const;
+  // The same pixels, rows one after another, into the buffer `into(width, height)` hands out for
+  // the size kept (null: not wanted). False when not kept, unreadable or not wanted; the buffer
+  // then holds nothing of use.
+  bool LoadInto(uint64_t source, int width, int height, const std::function<uint32_t*(int, int)>& into) const;
   // Keeps `surface` (ARGB8888) for the next run, then trims the folder to its budget.
   void Store(uint64_t source, int width, int height, SDL_Surface* surface) const;
 

@@ -40,6 +40,19 @@ class RenderDevice {
     (void)surface;
     return nullptr;
   }
+  // A picture to be prepared from straight ARGB pixels written straight into the texture's own
+  // memory (`pixels`, width * height, rows one after another) on any thread, saving a copy of a
+  // picture read back whole; then FinishPreparing. Null when the device takes surfaces only.
+  virtual std::unique_ptr<PreparedTexture> StartPreparing(int width, int height, uint32_t*& pixels) const {
+    (void)width;
+    (void)height;
+    pixels = nullptr;
+    return nullptr;
+  }
+  virtual bool FinishPreparing(PreparedTexture& prepared) const {
+    (void)prepared;
+    return false;
+  }
   // The texture of a picture this device prepared; null when it did not prepare it.
   virtual DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) {
     (void)prepared;

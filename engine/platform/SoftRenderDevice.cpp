@@ -721,22 +721,16 @@ SoftRenderDevice::~SoftRenderDevice() {
   for (Texture* t : graveyard_) delete t;
 }
 
-std::unique_ptr<SoftRenderDevice::Texture> SoftRenderDevice::Prepare(SDL_Surface* surface) {
-  if (!surface) return nullptr;
-  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return nullptr;
-  auto t = std::make_unique<Texture>();
-  t->width = argb->w;
-  t->height = argb->h;
-  t->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pitch) {
   bool opaque = true;
-  int cx0 = argb->w, cy0 = argb->h, cx1 = -1, cy1 = -1;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
-    uint32_t* out = t->pixels.data() + static_cast<size_t>(y) * argb->w;
-    int first = argb->w, last = -1;
-    for (int x = 0; x < argb->w; ++x) {
+  int cx0 = t.width, cy0 = t.height, cx1 = -1, cy1 = -1;
+  for (int y = 0; y < t.height; ++y) {
+    // Rows may be the texture's own (pixels read back into it): each pixel is read before it is
+    // written.
+    const auto* row = reinterpret_cast<const uint32_t*>(rows + static_cast<ptrdiff_t>(y) * pitch);
+    uint32_t* out = t.pixels.data() + static_cast<size_t>(y) * t.width;
+    int first = t.width, last = -1;
+    for (int x = 0; x < t.width; ++x) {
       opaque &= (row[x] >> 24) == 255;
       out[x] = Premultiply(row[x]);
       if (out[x]) {
@@ -751,14 +745,26 @@ std::unique_ptr<SoftRenderDevice::Texture> SoftRenderDevice::Prepare(SDL_Surface
       cy1 = y;
     }
   }
-  if (cx1 >= 0) t->content = {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
+  if (cx1 >= 0) t.content = {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
+  t.solid = opaque ? SDL_Rect{0, 0, t.width, t.height} : SolidRect(t.pixels, t.width, t.height);
+  t.opaque = opaque;
+  const uint32_t firstPixel = t.pixels.empty() ? 0 : t.pixels.front();
+  t.uniform = !t.pixels.empty() && std::all_of(t.pixels.begin(), t.pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
+  if (t.uniform) t.pixels.assign(1, firstPixel);
+}
+
+std::unique_ptr<SoftRenderDevice::Texture> SoftRenderDevice::Prepare(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  auto t = std::make_unique<Texture>();
+  t->width = argb->w;
+  t->height = argb->h;
+  t->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+  SDL_LockSurface(argb);
+  TakePixels(*t, static_cast<const uint8_t*>(argb->pixels), argb->pitch);
   SDL_UnlockSurface(argb);
-  t->solid = opaque ? SDL_Rect{0, 0, t->width, t->height} : SolidRect(t->pixels, t->width, t->height);
   if (argb != surface) SDL_FreeSurface(argb);
-  t->opaque = opaque;
-  const uint32_t firstPixel = t->pixels.empty() ? 0 : t->pixels.front();
-  t->uniform = !t->pixels.empty() && std::all_of(t->pixels.begin(), t->pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
-  if (t->uniform) t->pixels.assign(1, firstPixel);
   return t;
 }
 
@@ -784,6 +790,27 @@ std::unique_ptr<PreparedTexture> SoftRenderDevice::PrepareTexture(SDL_Surface* s
   auto prepared = std::make_unique<SoftPrepared>();
   prepared->texture = std::move(texture);
   return prepared;
+}
+
+std::unique_ptr<PreparedTexture> SoftRenderDevice::StartPreparing(int width, int height, uint32_t*& pixels) const {
+  pixels = nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  auto prepared = std::make_unique<SoftPrepared>();
+  prepared->texture = std::make_unique<Texture>();
+  Texture& t = *prepared->texture;
+  t.width = width;
+  t.height = height;
+  t.pixels.resize(static_cast<size_t>(width) * height);
+  pixels = t.pixels.data();
+  return prepared;
+}
+
+bool SoftRenderDevice::FinishPreparing(PreparedTexture& prepared) const {
+  auto* mine = dynamic_cast<SoftPrepared*>(&prepared);
+  if (!mine || !mine->texture) return false;
+  Texture& t = *mine->texture;
+  TakePixels(t, reinterpret_cast<const uint8_t*>(t.pixels.data()), static_cast<ptrdiff_t>(t.width) * 4);
+  return true;
 }
 
 DeviceTexture* SoftRenderDevice::CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) {

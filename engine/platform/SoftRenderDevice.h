@@ -28,6 +28,8 @@ class SoftRenderDevice final : public RenderDevice {
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
   std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override;
   DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override;
+  std::unique_ptr<PreparedTexture> StartPreparing(int width, int height, uint32_t*& pixels) const override;
+  bool FinishPreparing(PreparedTexture& prepared) const override;
   void DestroyTexture(DeviceTexture* texture) override;
   void Clear(SDL_Color color) override;
   void SetClip(const SDL_Rect* clip) override;
@@ -88,6 +90,9 @@ class SoftRenderDevice final : public RenderDevice {
   void Push(Command&& c);
   // A texture of `surface`'s pixels, premultiplied, with what drawing it needs to know of them.
   static std::unique_ptr<Texture> Prepare(SDL_Surface* surface);
+  // Fills `t`'s pixels from rows of straight ARGB (`t`'s own pixels allowed) and works out what
+  // drawing it needs to know of them.
+  static void TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pitch);
   DeviceTexture* Adopt(std::unique_ptr<Texture> texture);
 
   int width_, height_;

@@ -23,13 +23,19 @@ namespace {
 constexpr double kSlowDecodeMs = 10.0;
 
 // The one ARGB8888 value of a picture whose pixels are all alike; stops at the first that differs.
+std::optional<uint32_t> UniformPixel(const uint32_t* px, size_t n) {
+  if (n == 0) return std::nullopt;
+  for (size_t i = 1; i < n; ++i)
+    if (px[i] != px[0]) return std::nullopt;
+  return px[0];
+}
+
 std::optional<uint32_t> UniformPixel(const SDL_Surface* s) {
   if (!s || s->w <= 0 || s->h <= 0 || s->format->format != SDL_PIXELFORMAT_ARGB8888) return std::nullopt;
   const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
   for (int y = 0; y < s->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if (row[x] != first) return std::nullopt;
+    if (UniformPixel(row, static_cast<size_t>(s->w)) != first) return std::nullopt;
   }
   return first;
 }
@@ -337,6 +343,8 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
     if (hash && disk_->Has(hash, w, h)) {
       // Read back on a worker; a file that turns out unreadable is decoded instead.
       submit([r, disk = disk_, hash] {
+        // Straight into the texture's memory where the device allows, else as a surface.
+        if (ReadBack(*r, *disk, hash)) return;
         r->surface = disk->Load(hash, r->width, r->height);
         if (!r->surface) {
           r->surface = Decode(*r);
@@ -381,6 +389,28 @@ void TextureCache::SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& r
     job();
     if (r->jobs.fetch_sub(1, std::memory_order_acq_rel) == 1) r->jobs.notify_all();
   });
+}
+
+bool TextureCache::ReadBack(Request& r, const PictureDiskCache& disk, uint64_t hash) {
+  uint32_t* pixels = nullptr;
+  // A device that takes surfaces only reads the file once, as a surface.
+  if (!r.device || !r.device->StartPreparing(1, 1, pixels)) return false;
+  std::unique_ptr<PreparedTexture> prepared;
+  int w = 0, h = 0;
+  const bool read = disk.LoadInto(hash, r.width, r.height, [&](int width, int height) {
+    prepared = r.device->StartPreparing(width, height, pixels);
+    w = width;
+    h = height;
+    return prepared ? pixels : nullptr;
+  });
+  if (!read || !prepared) return false;
+  if (w >= r.naturalWidth && h >= r.naturalHeight) r.same = UniformPixel(pixels, static_cast<size_t>(w) * h);
+  if (!r.device->FinishPreparing(*prepared)) {
+    r.same.reset();
+    return false;
+  }
+  r.prepared = std::move(prepared);
+  return true;
 }
 
 void TextureCache::Ready(Request& r, const PictureDiskCache* disk) {

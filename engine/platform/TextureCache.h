@@ -76,6 +76,8 @@ class TextureCache {
   // On the worker that finished the picture: kept on disk when asked, then made ready for the
   // device, so that the frame that takes it in only adopts it.
   static void Ready(Request& request, const PictureDiskCache* disk);
+  // Reads a kept picture back straight into a texture the device prepares; false when it cannot.
+  static bool ReadBack(Request& request, const PictureDiskCache& disk, uint64_t hash);
   // Runs `job` on the pool, counted among the request's unfinished jobs until it returns.
   static void SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& request, std::function<void()> job);
   void Resolve(bool neededOnly);

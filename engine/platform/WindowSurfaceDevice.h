@@ -19,6 +19,10 @@ class WindowSurfaceDevice final : public RenderDevice {
   DeviceTexture* CreateTexture(SDL_Surface* surface) override { return soft_->CreateTexture(surface); }
   std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override { return soft_->PrepareTexture(surface); }
   DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override { return soft_->CreateTextureFrom(std::move(prepared)); }
+  std::unique_ptr<PreparedTexture> StartPreparing(int width, int height, uint32_t*& pixels) const override {
+    return soft_->StartPreparing(width, height, pixels);
+  }
+  bool FinishPreparing(PreparedTexture& prepared) const override { return soft_->FinishPreparing(prepared); }
   void DestroyTexture(DeviceTexture* texture) override { soft_->DestroyTexture(texture); }
   void Clear(SDL_Color color) override { soft_->Clear(color); }
   void SetClip(const SDL_Rect* clip) override { soft_->SetClip(clip); }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/platform/PictureDiskCache.h"
+#include "engine/platform/SoftRenderDevice.h"
 
 namespace Tavoro {
 namespace {
@@ -61,6 +62,44 @@ TEST(PictureDiskCache, KeepsPicturesBySourceAndSizeAcrossInstances) {
   EXPECT_TRUE(SamePixels(rounded, back));
   SDL_FreeSurface(back);
   SDL_FreeSurface(rounded);
+}
+
+// A kept picture read back straight into a texture the compositor prepares draws exactly as one
+// made from the picture itself; a picture the cache does not hold hands out no buffer.
+TEST(PictureDiskCache, ReadsBackStraightIntoACompositorTexture) {
+  TempFolder folder;
+  const uint64_t source = PictureDiskCache::Hash("<svg>read back</svg>");
+  SDL_Surface* picture = Gradient(37, 21);
+  PictureDiskCache disk(folder.path);
+  disk.Store(source, 37, 21, picture);
+  SoftRenderDevice read(37, 21, 1), made(37, 21, 1);
+  std::unique_ptr<PreparedTexture> prepared;
+  uint32_t* pixels = nullptr;
+  ASSERT_TRUE(disk.LoadInto(source, 37, 21, [&](int w, int h) {
+    EXPECT_EQ(w, 37);
+    EXPECT_EQ(h, 21);
+    prepared = read.StartPreparing(w, h, pixels);
+    return pixels;
+  }));
+  ASSERT_TRUE(prepared && read.FinishPreparing(*prepared));
+  DeviceTexture* fromDisk = read.CreateTextureFrom(std::move(prepared));
+  DeviceTexture* fromSurface = made.CreateTexture(picture);
+  ASSERT_TRUE(fromDisk && fromSurface);
+  EXPECT_EQ(fromDisk->opaque, fromSurface->opaque);
+  for (auto [d, t] : {std::pair{&read, fromDisk}, std::pair{&made, fromSurface}}) {
+    d->Clear({30, 60, 90, 255});
+    d->Copy(t, {0, 0, 37, 21}, {0, 0, 37, 21}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+    d->Finish();
+  }
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 37; ++x) ASSERT_EQ(read.PixelAt(x, y), made.PixelAt(x, y)) << x << "," << y;
+  bool asked = false;
+  EXPECT_FALSE(disk.LoadInto(PictureDiskCache::Hash("<svg>never kept</svg>"), 37, 21, [&](int, int) {
+    asked = true;
+    return pixels;
+  }));
+  EXPECT_FALSE(asked);
+  SDL_FreeSurface(picture);
 }
 
 // A cut-short, scrambled or older-format file is not shown: it is dropped and the picture decoded again.
