@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/time/Scheduler.h"
@@ -42,6 +43,10 @@ std::shared_ptr<Prefab> ParsePrefab(const std::string& path, const std::filesyst
 }
 }  // namespace
 
+namespace {
+constexpr size_t kKeptPrefabs = 24;
+}  // namespace
+
 Resources::Resources() {
   RegisterLoader<TextAsset>({".json", ".txt", ".bytes"}, [](const std::string& path, const std::filesystem::path&, const Bytes& b) {
     auto t = std::make_shared<TextAsset>();
@@ -50,6 +55,9 @@ Resources::Resources() {
     return t;
   });
   RegisterLoader<Prefab>({".json", ".prefab"}, ParsePrefab);
+  // Each level builds its screen from the same few templates: parsing them again cost a fifth of
+  // the build. The game has a few dozen, each a few thousand nodes of JSON at most.
+  KeepUnused<Prefab>(kKeptPrefabs);
   for (const auto& install : StandardLoaders()) install(*this);
 }
 
@@ -138,6 +146,7 @@ std::shared_ptr<void> Resources::Make(std::type_index type, const std::string& p
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
+  if (keepUnused_.count(type)) lastLoaded_[{type, path}] = ++loads_;
   auto cached = cache_.find({type, path});
   if (cached != cache_.end()) return cached->second;
   auto making = inFlight_.find({type, path});
@@ -249,9 +258,22 @@ void Resources::LoadAsyncErased(std::type_index type, const std::string& path, s
 }
 
 size_t Resources::UnloadUnused() {
+  // Of the kept types' unused resources, those loaded latest stay.
+  std::set<std::pair<std::type_index, std::string>> stay;
+  for (const auto& [type, count] : keepUnused_) {
+    std::vector<std::pair<uint64_t, const std::pair<std::type_index, std::string>*>> unused;
+    for (const auto& [key, held] : cache_)
+      if (key.first == type && held.use_count() == 1) {
+        auto at = lastLoaded_.find(key);
+        unused.push_back({at == lastLoaded_.end() ? 0 : at->second, &key});
+      }
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < unused.size() && i < count; ++i) stay.insert(*unused[i].second);
+  }
   size_t n = 0;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.use_count() == 1) {
+    if (it->second.use_count() == 1 && !stay.count(it->first)) {
+      lastLoaded_.erase(it->first);
       it = cache_.erase(it);
       ++n;
     } else {

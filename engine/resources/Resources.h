@@ -105,7 +105,14 @@ class Resources {
     cache_.erase({std::type_index(typeid(T)), path});
   }
   // Drops every cached resource that nothing else holds; returns how many were released.
+  // Resources of a type kept by KeepUnused stay, up to its count, the latest loaded first.
   size_t UnloadUnused();
+  // Up to `count` resources of type T stay cached while unused: parsed data that every screen
+  // change would otherwise read and parse again (a story's skeletons at every level).
+  template <class T>
+  void KeepUnused(size_t count) {
+    keepUnused_[std::type_index(typeid(T))] = count;
+  }
   size_t CachedCount() const { return cache_.size(); }
   // Async loads run at this priority: Low keeps the frame smooth (fewer loads in flight).
   enum class Priority { Low, BelowNormal, Normal, High };
@@ -140,6 +147,9 @@ class Resources {
   Scheduler* scheduler_ = nullptr;
   std::map<std::type_index, LoaderEntry> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::map<std::pair<std::type_index, std::string>, uint64_t> lastLoaded_;  // by a count of loads
+  uint64_t loads_ = 0;
+  std::map<std::type_index, size_t> keepUnused_;
   // Objects being made on the worker: a load of the same path meanwhile waits for that one
   // instead of making (and logging about) a second.
   struct InFlight {

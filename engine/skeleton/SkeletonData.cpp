@@ -485,6 +485,9 @@ const bool kSkeletonLoader = Resources::AddStandardLoaders([](Resources& r) { Re
 }  // namespace
 
 void RegisterSkeletonLoader(Resources& resources) {
+  // A story's skeletons were parsed again at every level: two thirds of building the level's
+  // screen. The game has about a dozen, a few hundred kilobytes parsed.
+  resources.KeepUnused<SkeletonData>(16);
   resources.RegisterLoader<SkeletonData>({".json"}, [&resources](const std::string& path, const std::filesystem::path& file, const Resources::Bytes& bytes) -> std::shared_ptr<SkeletonData> {
     Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (doc.is_discarded()) {

@@ -64,6 +64,27 @@ TEST(Resources, OneSharedObjectPerPathAndUnusedOnesReleased) {
   EXPECT_EQ(async.get(), r.Load<TextAsset>("Lvls/Level1").get());
 }
 
+// Parsed data kept through screen changes: up to its count of a kept type's unused resources stay,
+// the latest loaded first, and the same object comes back; other types still go.
+TEST(Resources, UnusedResourcesOfAKeptTypeStayUpToTheirCount) {
+  ::Tavoro::Test::TempDir dir;
+  for (int i = 0; i < 3; ++i) std::ofstream(dir.path() / ("T" + std::to_string(i) + ".json")) << R"({"roots": []})";
+  ::Tavoro::Test::Harness h(dir.path());
+  auto& r = h.world().resources();
+  r.KeepUnused<Prefab>(2);
+  const Prefab* made[3];
+  for (int i = 0; i < 3; ++i) made[i] = r.Load<Prefab>("T" + std::to_string(i)).get();  // each let go at once
+  ASSERT_TRUE(made[0] && made[1] && made[2]);
+  EXPECT_EQ(r.Load<Prefab>("T0").get(), made[0]) << "loaded again: now the latest";
+  auto text = r.Load<TextAsset>("T1");
+  text.reset();
+  EXPECT_EQ(r.UnloadUnused(), 2u) << "the text and the prefab loaded longest ago";
+  EXPECT_EQ(r.Load<Prefab>("T0").get(), made[0]);
+  EXPECT_EQ(r.Load<Prefab>("T2").get(), made[2]);
+  r.KeepUnused<Prefab>(0);
+  EXPECT_EQ(r.UnloadUnused(), 2u);
+}
+
 // A loader of plain data may make its object on the worker; it is still made once per path (a load
 // meanwhile waits for it) and handed over on the main thread.
 struct WorkerNote {
