@@ -81,7 +81,8 @@ struct TextureCache::Request {
   SDL_Surface* surface = nullptr;
   SvgStripPlan plan;
   std::atomic<bool> stripFailed{false};
-  bool needed = true;  // a frame waits for it; else it comes in when ready
+  bool needed = true;  // a frame waits for it; else it comes in at frame `due`
+  long due = 0;
   // Jobs of this request still queued or running on the pool.
   std::atomic<int> jobs{0};
   std::string error;
@@ -103,6 +104,8 @@ constexpr int kMaxTextureSide = 4096;
 // bands than two a core (each band parses the whole document again).
 constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
+// Frames a picture's exact size has to be made in the background before a frame waits for it.
+constexpr long kBackgroundFrames = 4;
 // Textures not drawn for this long (frames at 60 a second) are let go, checked now and then;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
@@ -304,6 +307,7 @@ void TextureCache::Ask(Sprite& sprite, const std::shared_ptr<PictureTextures>& d
   auto request = StartDecode(sprite, width, height);
   request->key = key;
   request->needed = needed;
+  request->due = frame_ + kBackgroundFrames;
   pending_.push_back(std::move(request));
 }
 
@@ -489,8 +493,10 @@ DeviceTexture* TextureCache::Store(const std::string& path, PictureTextures& dat
   return tex;
 }
 
+bool TextureCache::Due(const Request& r) const { return r.needed || frame_ >= r.due; }
+
 size_t TextureCache::neededCount() const {
-  return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [](const auto& r) { return r->needed; }));
+  return static_cast<size_t>(std::count_if(pending_.begin(), pending_.end(), [this](const auto& r) { return Due(*r); }));
 }
 
 void TextureCache::ResolvePending() { Resolve(false); }
@@ -500,7 +506,7 @@ void TextureCache::Resolve(bool neededOnly) {
   std::vector<std::shared_ptr<Request>> requests;
   if (neededOnly) {
     for (auto it = pending_.begin(); it != pending_.end();) {
-      if ((*it)->needed) {
+      if (Due(**it)) {
         requests.push_back(std::move(*it));
         it = pending_.erase(it);
       } else {
@@ -524,7 +530,9 @@ void TextureCache::Resolve(bool neededOnly) {
 void TextureCache::ResolveFinished(double budgetMs) {
   const auto start = std::chrono::steady_clock::now();
   for (auto it = pending_.begin(); it != pending_.end();) {
-    if ((*it)->jobs.load(std::memory_order_acquire) != 0) {
+    // A size made in the background comes in on its own frame, however fast it was made: a
+    // scripted run shows the same pictures on the same frames every time.
+    if ((*it)->jobs.load(std::memory_order_acquire) != 0 || !Due(**it)) {
       ++it;
       continue;
     }

@@ -53,13 +53,13 @@ class TextureCache {
   // settling at their final size must not vanish for a frame).
   void SetStandIns(bool on) { standIns_ = on; }
   size_t pendingCount() const { return pending_.size(); }
-  // Pictures asked for that a frame needs; a picture's exact size, made while a near one serves
-  // (a texture at a size that has held a few frames), is not one of them.
+  // Pictures asked for that a frame needs. A picture's exact size, made while a near one serves
+  // (a texture at a size that has held a few frames), is needed only a few frames after it was
+  // asked for: it comes in on that frame, made or waited for.
   size_t neededCount() const;
   // Waits for every pending picture and takes them in.
   void ResolvePending();
-  // Waits only for the pictures a frame needs and takes them in; the rest come in through
-  // ResolveFinished as they are ready.
+  // Waits only for the pictures a frame needs and takes them in.
   void ResolveNeeded();
   // Takes in pending pictures whose decoding has ended, without waiting for the others, until
   // about `budgetMs` have been spent.
@@ -81,6 +81,8 @@ class TextureCache {
   // Runs `job` on the pool, counted among the request's unfinished jobs until it returns.
   static void SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& request, std::function<void()> job);
   void Resolve(bool neededOnly);
+  // Whether a frame now waits for the request: a needed one, or a background one whose frame came.
+  bool Due(const Request& request) const;
   // Asks for `sprite` at the given size unless it is asked for already.
   void Ask(Sprite& sprite, const std::shared_ptr<PictureTextures>& data, int key, int width, int height, bool needed);
   void Finish(Request& request);

@@ -209,9 +209,10 @@ TEST(Textures, TexturesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(cache.rasterisedCount(), made) << "the picture on screen throughout was never rasterised again";
 }
 
-// A picture held at one size for a few frames gets a texture of exactly that size; no frame waits
-// for it: the quarter-octave step it was drawn from serves until the exact one is in.
-TEST(Textures, AnExactSizeIsMadeInTheBackgroundWhileTheStepServes) {
+// A picture held at one size for a few frames gets a texture of exactly that size, made in the
+// background while the quarter-octave step it was drawn from serves. It comes in on a set frame
+// however fast it was made (waited for then, if need be), so runs show the same frames.
+TEST(Textures, AnExactSizeIsMadeInTheBackgroundAndComesInOnItsFrame) {
   SoftRenderDevice device(64, 64, 1);
   TextureCache cache(device);
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#f80"/></svg>)";
@@ -221,22 +222,24 @@ TEST(Textures, AnExactSizeIsMadeInTheBackgroundWhileTheStepServes) {
   s.bytes.assign(svg.begin(), svg.end());
   s.width = s.height = 40;
   std::vector<int> widths;
-  for (int frame = 0; frame < 8; ++frame) {
+  for (int frame = 0; frame < 10; ++frame) {
+    // As the renderer does: take in what is ready, draw, then wait for what the frame needs and
+    // draw again.
     cache.ResolveFinished(1000);
     cache.SetDeferMisses(true);
     cache.BeginFrame();
     DeviceTexture* t = cache.Get(s, 1.1f, true);
     cache.SetDeferMisses(false);
-    EXPECT_EQ(cache.neededCount(), frame == 0 ? 1u : 0u) << frame;
     if (frame == 3) EXPECT_EQ(cache.pendingCount(), 1u) << "the exact size is asked for";
-    cache.ResolveNeeded();
+    if (frame > 0 && frame < 7) EXPECT_EQ(cache.neededCount(), 0u) << frame;
+    if (cache.neededCount() > 0) {
+      cache.ResolveNeeded();
+      t = cache.Get(s, 1.1f, true);
+    }
     widths.push_back(t ? t->width : 0);
-    if (frame == 5) cache.ResolvePending();
   }
-  EXPECT_EQ(widths[0], 0) << "the first frame draws the picture once it is in";
-  for (int frame : {1, 2, 3}) EXPECT_EQ(widths[frame], 48) << frame;
-  for (int frame : {4, 5}) EXPECT_TRUE(widths[frame] == 48 || widths[frame] == 44) << frame;
-  for (int frame : {6, 7}) EXPECT_EQ(widths[frame], 44) << frame;
+  const std::vector<int> expected{48, 48, 48, 48, 48, 48, 48, 44, 44, 44};
+  EXPECT_EQ(widths, expected);
 }
 
 // A plain one-colour picture (a panel, a dimmer, the screen cover) is rasterised once, small, and
