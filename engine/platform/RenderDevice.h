@@ -40,6 +40,8 @@ class RenderDevice {
     (void)surface;
     return nullptr;
   }
+  // Whether StartPreparing hands out texture memory (else the device takes surfaces only).
+  virtual bool PreparesInPlace() const { return false; }
   // A picture to be prepared from straight ARGB pixels written straight into the texture's own
   // memory (`pixels`, width * height, rows one after another) on any thread, saving a copy of a
   // picture read back whole; then FinishPreparing. Null when the device takes surfaces only.

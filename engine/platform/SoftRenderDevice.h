@@ -28,6 +28,7 @@ class SoftRenderDevice final : public RenderDevice {
   DeviceTexture* CreateTexture(SDL_Surface* surface) override;
   std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override;
   DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override;
+  bool PreparesInPlace() const override { return true; }
   std::unique_ptr<PreparedTexture> StartPreparing(int width, int height, uint32_t*& pixels) const override;
   bool FinishPreparing(PreparedTexture& prepared) const override;
   void DestroyTexture(DeviceTexture* texture) override;

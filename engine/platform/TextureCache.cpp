@@ -396,9 +396,9 @@ void TextureCache::SubmitJob(WorkerPool& pool, const std::shared_ptr<Request>& r
 }
 
 bool TextureCache::ReadBack(Request& r, const PictureDiskCache& disk, uint64_t hash) {
-  uint32_t* pixels = nullptr;
   // A device that takes surfaces only reads the file once, as a surface.
-  if (!r.device || !r.device->StartPreparing(1, 1, pixels)) return false;
+  if (!r.device || !r.device->PreparesInPlace()) return false;
+  uint32_t* pixels = nullptr;
   std::unique_ptr<PreparedTexture> prepared;
   int w = 0, h = 0;
   const bool read = disk.LoadInto(hash, r.width, r.height, [&](int width, int height) {
@@ -520,7 +520,6 @@ void TextureCache::Resolve(bool neededOnly) {
   // A new screen's pictures arrive while the last screen's are still kept: those not drawn in
   // this frame make room first, so that the two screens do not take their sum.
   if (!requests.empty()) KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
-  if (!neededOnly && pool_) pool_->WaitIdle();
   for (auto& r : requests) {
     for (int left; (left = r->jobs.load(std::memory_order_acquire)) != 0;) r->jobs.wait(left, std::memory_order_acquire);
     Finish(*r);

@@ -19,6 +19,7 @@ class WindowSurfaceDevice final : public RenderDevice {
   DeviceTexture* CreateTexture(SDL_Surface* surface) override { return soft_->CreateTexture(surface); }
   std::unique_ptr<PreparedTexture> PrepareTexture(SDL_Surface* surface) const override { return soft_->PrepareTexture(surface); }
   DeviceTexture* CreateTextureFrom(std::unique_ptr<PreparedTexture> prepared) override { return soft_->CreateTextureFrom(std::move(prepared)); }
+  bool PreparesInPlace() const override { return soft_->PreparesInPlace(); }
   std::unique_ptr<PreparedTexture> StartPreparing(int width, int height, uint32_t*& pixels) const override {
     return soft_->StartPreparing(width, height, pixels);
   }
