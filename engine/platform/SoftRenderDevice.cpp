@@ -1020,9 +1020,15 @@ void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertic
     for (int e = 0; e < 3; ++e) {
       const SDL_FPoint a = p[e]->position, b = p[(e + 1) % 3]->position;
       // Inside is to the left of a -> b in y-down pixels with positive area: E = (b - a) x (q - a).
-      tri.ea[e] = -(b.y - a.y);
-      tri.eb[e] = b.x - a.x;
-      tri.ec[e] = (b.y - a.y) * a.x - (b.x - a.x) * a.y;
+      // Worked out from the edge's ends in one order whichever way the triangle runs along it, then
+      // negated, so that the two triangles sharing an edge get the same figures to the bit: a pixel
+      // centre on the edge then falls in exactly one of them, never in both nor in neither.
+      const bool reversed = b.y < a.y || (b.y == a.y && b.x < a.x);
+      const SDL_FPoint u = reversed ? b : a, v = reversed ? a : b;
+      const float sign = reversed ? -1.0f : 1.0f;
+      tri.ea[e] = sign * -(v.y - u.y);
+      tri.eb[e] = sign * (v.x - u.x);
+      tri.ec[e] = sign * ((v.y - u.y) * u.x - (v.x - u.x) * u.y);
       tri.edgeIncludes[e] = tri.eb[e] > 0;
       minX = std::min(minX, a.x);
       maxX = std::max(maxX, a.x);
@@ -1255,6 +1261,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           const int cxBegin = std::max(rx0, tri.box.x), cxEnd = std::min(rx1, tri.box.x + tri.box.w);
           if (cxBegin >= cxEnd) continue;
           const Tint flat = Tint::Of(tri.flatTint);
+          const bool acrossFlat = tri.col[0][1] == 0 && tri.col[1][1] == 0 && tri.col[2][1] == 0 && tri.col[3][1] == 0;
           const int64_t du = RoundHalfAway(static_cast<double>(tri.u[1]) * 65536), dv = RoundHalfAway(static_cast<double>(tri.v[1]) * 65536);
           const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
           for (int by0 = std::max(ry0, tri.box.y), byEnd = std::min(ry1, tri.box.y + tri.box.h); by0 < byEnd; by0 += kRowBlock) {
@@ -1308,7 +1315,15 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             for (int x0 = xs; x0 < xe; x0 += kChunk) {
               const int k = std::min(kChunk, xe - x0);
               if (!t && !tri.flat) {
-                // A gradient without a picture (glows, rays): the colours are the pixels.
+                // A gradient without a picture (glows, rays): the colours are the pixels. One that
+                // changes only down the screen (a sky) has one colour along a row: the same sums
+                // with nothing added across.
+                if (acrossFlat) {
+                  const uint32_t c = GradientPixel(tri.col, static_cast<float>(x0), yf);
+                  if (c >> 24 == 255) std::fill(d + x0, d + x0 + k, c);
+                  else if (c) BlendSpanConst(d + x0, c, k);
+                  continue;
+                }
                 kKernels.gradientSpan(tri.col, x0, yf, k, buf);
                 BlendSpan(d + x0, buf, k);
                 continue;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlRenderDevice.h"
@@ -107,57 +108,90 @@ TEST(Compositor, AOneColourPartOfAPictureIsDrawnAsItsSamplesWouldBe) {
 }
 
 TEST(Compositor, TrianglesSharingAnEdgePaintItOnce) {
-  SoftRenderDevice d(32, 32, 1);
-  d.Clear({0, 0, 0, 255});
   const SDL_Color half{255, 255, 255, 128};
-  // A rotated square as two triangles: a double-painted diagonal would show brighter.
-  const SDL_Vertex v[4] = {V(16, 2, half), V(30, 16, half), V(16, 30, half), V(2, 16, half)};
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  d.Geometry(nullptr, v, 4, idx, 6);
-  d.Finish();
-  int lit = 0;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const uint32_t p = d.PixelAt(x, y);
-      if (p == 0xFF000000u) continue;
-      ++lit;
-      ASSERT_EQ(p, 0xFF808080u) << x << "," << y;
+  auto lit = [](SoftRenderDevice& d, int side) {
+    int n = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const uint32_t p = d.PixelAt(x, y);
+        if (p == 0xFF000000u) continue;
+        ++n;
+        EXPECT_EQ(p, 0xFF808080u) << x << "," << y << ": painted twice or left out";
+      }
+    return n;
+  };
+  {
+    SoftRenderDevice d(32, 32, 1);
+    d.Clear({0, 0, 0, 255});
+    // A rotated square as two triangles: a double-painted diagonal would show brighter.
+    const SDL_Vertex v[4] = {V(16, 2, half), V(30, 16, half), V(16, 30, half), V(2, 16, half)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    d.Geometry(nullptr, v, 4, idx, 6);
+    d.Finish();
+    EXPECT_NEAR(lit(d, 32), 14 * 14 * 2, 30) << "about the square's area";
+    // Out-of-range indices and degenerate triangles are skipped.
+    const int bad[6] = {0, 1, 7, 0, 0, 1};
+    d.Geometry(nullptr, v, 4, bad, 6);
+    d.Finish();
+  }
+  {
+    // A glow's rings about a whole-pixel centre, as RadialGlow lays them out: the spokes at 45
+    // degrees run through pixel centres, and the two triangles along a spoke work its edge out
+    // from opposite ends.
+    constexpr int kSide = 900, kSpokes = 48;
+    constexpr float kMid = 450, kInner = 258, kOuter = 430;
+    SoftRenderDevice d(kSide, kSide, 1);
+    d.Clear({0, 0, 0, 255});
+    std::vector<SDL_Vertex> v{V(kMid, kMid, half)};
+    for (int s = 0; s < kSpokes; ++s) {
+      const float a = 2 * 3.14159265f * static_cast<float>(s) / kSpokes;
+      for (float r : {kInner, kOuter}) v.push_back(V(kMid + r * std::sin(a), kMid - r * std::cos(a), half));
     }
-  EXPECT_NEAR(lit, 14 * 14 * 2, 30) << "about the square's area";
-  // Out-of-range indices and degenerate triangles are skipped.
-  const int bad[6] = {0, 1, 7, 0, 0, 1};
-  d.Geometry(nullptr, v, 4, bad, 6);
-  d.Finish();
+    std::vector<int> idx;
+    for (int s = 0; s < kSpokes; ++s) {
+      const int ring = 1 + 2 * s, next = 1 + 2 * ((s + 1) % kSpokes);
+      idx.insert(idx.end(), {0, ring, next, ring, ring + 1, next + 1, ring, next + 1, next});
+    }
+    d.Geometry(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    d.Finish();
+    EXPECT_NEAR(lit(d, kSide), 3.14159 * kOuter * kOuter, 2000) << "about the disc's area";
+  }
 }
 
 // Triangles of colour alone (a glow fading out, a ray's soft side) blend their vertex colours
 // across them, with and without the wide vector loops, at every length of row.
 TEST(Compositor, TrianglesOfColourAloneBlendTheirVertexColours) {
-  auto paint = [](bool wide) {
-    SoftRenderDevice::UseWideVectors(wide);
-    SoftRenderDevice d(64, 48, 1);
-    d.Clear({0, 0, 0, 255});
-    // Left to right from opaque red to clear blue; the diagonal gives both triangles rows of
-    // every length.
-    const SDL_Vertex v[4] = {V(0, 0, {255, 0, 0, 255}), V(64, 0, {0, 0, 255, 0}), V(64, 48, {0, 0, 255, 0}), V(0, 48, {255, 0, 0, 255})};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    d.Geometry(nullptr, v, 4, idx, 6);
-    d.Finish();
-    std::vector<uint32_t> px(64 * 48);
-    d.ReadPixels(px.data(), 64 * 4);
-    return px;
-  };
-  const auto narrow = paint(false);
-  for (int x : {0, 13, 32, 47, 63}) {
-    const float t = (x + 0.5f) / 64;
-    const uint32_t p = narrow[24 * 64 + x];
-    // Red fades as the colour thins out; the blue it turns to is ever clearer.
-    EXPECT_NEAR(static_cast<int>(Channel(p, 16)), 255 * (1 - t) * (1 - t), 2) << x;
-    EXPECT_NEAR(static_cast<int>(Channel(p, 0)), 255 * t * (1 - t), 2) << x;
-    EXPECT_EQ(Channel(p, 24), 255u);
+  // Across the rows and down them (a sky, whose rows are each of one colour).
+  for (const bool down : {false, true}) {
+    SCOPED_TRACE(down ? "down" : "across");
+    auto paint = [down](bool wide) {
+      SoftRenderDevice::UseWideVectors(wide);
+      SoftRenderDevice d(64, 48, 1);
+      d.Clear({0, 0, 0, 255});
+      // From opaque red to clear blue; the diagonal gives both triangles rows of every length.
+      const SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 0};
+      const SDL_Vertex v[4] = {V(0, 0, red), V(64, 0, down ? red : blue), V(64, 48, blue), V(0, 48, down ? blue : red)};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      d.Geometry(nullptr, v, 4, idx, 6);
+      d.Finish();
+      std::vector<uint32_t> px(64 * 48);
+      d.ReadPixels(px.data(), 64 * 4);
+      return px;
+    };
+    const auto narrow = paint(false);
+    for (int at : {0, 13, 32, 47}) {
+      const float t = (at + 0.5f) / (down ? 48 : 64);
+      const uint32_t p = down ? narrow[at * 64 + 40] : narrow[24 * 64 + at];
+      // Red fades as the colour thins out; the blue it turns to is ever clearer.
+      EXPECT_NEAR(static_cast<int>(Channel(p, 16)), 255 * (1 - t) * (1 - t), 2) << at;
+      EXPECT_NEAR(static_cast<int>(Channel(p, 0)), 255 * t * (1 - t), 2) << at;
+      EXPECT_EQ(Channel(p, 24), 255u);
+      if (down)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(narrow[at * 64 + x], p) << "row " << at << " is of one colour, at " << x;
+    }
+    if (SoftRenderDevice::UseWideVectors(true)) EXPECT_EQ(paint(true), narrow);
+    SoftRenderDevice::UseWideVectors(true);
   }
-  if (SoftRenderDevice::UseWideVectors(true)) EXPECT_EQ(paint(true), narrow);
-  SoftRenderDevice::UseWideVectors(true);
 }
 
 // The same drawing, however many threads paint it; and a texture dropped before the frame is
