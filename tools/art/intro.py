@@ -21,8 +21,12 @@ TAPE = "#F2D9A0"
 
 
 def splash():
+    # The sky behind it (#5CBDFB at the top, #9ADDFF at 0.55, #D8F3FF at the bottom) and the white
+    # glow round the tile (radius 430 about (540, 760): 0.7 alpha, 0.25 at 0.6 of the way out, none at
+    # the rim) are the boot scene's own gradients: drawn here, they were most of the first start's
+    # decoding time. White over white gives the same whichever comes first, so the glow may lie
+    # under the rays.
     d = Doc(W, H)
-    d.add(rect(0, 0, W, H, d.lin([(0, "#5CBDFB"), (0.55, "#9ADDFF"), (1, "#D8F3FF")])))
     cx, cy = W / 2, 760
     rays = []
     for i in range(16):
@@ -31,7 +35,6 @@ def splash():
         x1, y1 = arc_pt(cx, cy, 1500, a1)
         rays.append(path("M%s %s L%s %s L%s %s Z" % (fmt(cx), fmt(cy), fmt(x0), fmt(y0), fmt(x1), fmt(y1)), WHITE))
     d.add(g(rays, op=0.12))
-    d.add(circ(cx, cy, 430, d.rad([(0, WHITE, 0.7), (0.6, WHITE, 0.25), (1, WHITE, 0)])))
     # soft clouds low on the screen, so the loading bar or the intro's first picture can follow
     for x, y, s in [(170, 1540, 1.0), (880, 1450, 0.8), (560, 1700, 1.2)]:
         d.add(g([ell(0, 0, 150, 56, WHITE), circ(-60, -30, 62, WHITE), circ(40, -48, 78, WHITE), ell(0, 14, 170, 40, WHITE)],

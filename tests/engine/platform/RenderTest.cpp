@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -301,6 +302,39 @@ TEST(Drawing, SunRaysLightTheirWedgesAndGlowAndTurnWithTheirNode) {
   EXPECT_EQ(at(turned, flat, 0, 7 + 8.5f, 0.65f), kBlack) << "where the wedge was before it turned";
   EXPECT_EQ(at(turned, flat, 15, 7, 1.2f), kBlack) << "past the flattened rim";
   EXPECT_EQ(d.At(0, 0), kBlack) << "no rays, nothing drawn";
+}
+
+// Gradients of colour alone: a vertical one from stop to stop down its rect, a round one from its
+// middle out to the rim of the ellipse in its rect, and nothing past it.
+TEST(Drawing, GradientsRunFromStopToStopAcrossTheirRect) {
+  Drawn d(R"(
+    {"name": "Sky", "rect": {"pos": [0, 400], "size": [800, 800]},
+     "components": [{"type": "VerticalGradient", "top": "#FF0000", "middle": "#00FF00", "middleAt": 0.25, "bottom": "#0000FF"}]},
+    {"name": "Glow", "rect": {"pos": [0, -500], "size": [800, 400]},
+     "components": [{"type": "RadialGlow", "inner": "#FFFFFF", "middle": "#FF0000", "middleAt": 0.5, "outer": "#00FF00"}]})");
+  auto rgb = [](uint32_t p) { return std::array<int, 3>{static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)}; };
+  auto near = [&](uint32_t p, std::array<int, 3> want, int tolerance) {
+    const auto got = rgb(p);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(got[c] - want[c]) > tolerance) return false;
+    return true;
+  };
+  // Sky: y from 0 (bottom) to 800 (top), the middle stop a quarter of the way down.
+  const struct {
+    float y;
+    std::array<int, 3> colour;
+    const char* what;
+  } sky[] = {{795, {249, 6, 0}, "the top stop"},     {700, {128, 128, 0}, "halfway to the middle stop"},
+             {600, {0, 255, 0}, "the middle stop"},  {300, {0, 128, 128}, "halfway to the bottom"},
+             {5, {0, 2, 253}, "the bottom stop"}};
+  for (const auto& at : sky) EXPECT_TRUE(near(d.At(0, at.y), at.colour, 16)) << at.what << ": " << std::hex << d.At(0, at.y);
+  EXPECT_EQ(d.At(500, 400), kBlack) << "beside the sky";
+  // Glow: its rect is twice as wide as it is high, so the rings are ellipses.
+  EXPECT_TRUE(near(d.At(0, -500), {255, 255, 255}, 16)) << std::hex << d.At(0, -500);
+  EXPECT_TRUE(near(d.At(200, -500), {255, 0, 0}, 24)) << "the middle ring across: " << std::hex << d.At(200, -500);
+  EXPECT_TRUE(near(d.At(0, -400), {255, 0, 0}, 24)) << "the middle ring up: " << std::hex << d.At(0, -400);
+  EXPECT_EQ(d.At(440, -500), kBlack) << "past the rim across";
+  EXPECT_EQ(d.At(0, -260), kBlack) << "past the rim up";
 }
 
 TEST(Textures, OverTheBudgetTheLongestUnusedLargeTexturesGoFirst) {
