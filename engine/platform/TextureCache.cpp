@@ -12,6 +12,9 @@
 #include <optional>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Cores.h"
 #include "engine/platform/PictureDiskCache.h"
@@ -71,6 +74,24 @@ struct PictureTextures {
 // One picture being decoded: whole, or in bands of rows written into one surface. It carries its
 // own copy of the picture's bytes, so a decode left running across frames (under a cover) stays
 // sound when the picture's resource is released meanwhile; the result then finds no one to take it.
+// Decoded pictures waiting to be packed and written to the disk cache, filled by the workers.
+struct TextureCache::ToKeep {
+  struct Picture {
+    std::shared_ptr<const PictureDiskCache> disk;
+    uint64_t hash = 0;
+    int width = 0, height = 0;
+    SDL_Surface* surface = nullptr;
+    Picture() = default;
+    Picture(Picture&& o) noexcept : disk(std::move(o.disk)), hash(o.hash), width(o.width), height(o.height), surface(std::exchange(o.surface, nullptr)) {}
+    Picture& operator=(Picture&&) = delete;
+    ~Picture() {
+      if (surface) SDL_FreeSurface(surface);
+    }
+  };
+  std::mutex mutex;
+  std::vector<Picture> pictures;
+};
+
 struct TextureCache::Request {
   std::weak_ptr<PictureTextures> target;
   const PictureTextures* targetId = nullptr;
@@ -93,6 +114,7 @@ struct TextureCache::Request {
   // Made on the worker in place of the surface, which then goes.
   std::unique_ptr<PreparedTexture> prepared;
   std::optional<uint32_t> same;  // with `prepared`: its one colour, when all its pixels are alike
+  std::shared_ptr<ToKeep> toKeep;  // where the decoded picture waits to be kept on disk
   ~Request() {
     if (surface) SDL_FreeSurface(surface);
   }
@@ -125,6 +147,12 @@ constexpr float kShortBy = 1.06f;
 
 TextureCache::TextureCache(RenderDevice& device) : device_(device), alive_(std::make_shared<int>(0)) {}
 TextureCache::~TextureCache() {
+  // Pictures decoded in the last frames are still kept on disk; the pool finishes its jobs
+  // before it goes.
+  if (pool_) {
+    pool_->WaitIdle();
+    KeepWaiting();
+  }
   for (auto& weak : made_)
     if (auto data = weak.lock()) {
       data->Release();
@@ -134,8 +162,21 @@ TextureCache::~TextureCache() {
 
 void TextureCache::BeginFrame() {
   ++frame_;
+  KeepWaiting();
   if (frame_ % kSweepEvery == 0) DropUnused(kKeepFrames);
   KeepWithinBudget(kBudgetBytes, kBudgetIdleFrames);
+}
+
+void TextureCache::KeepWaiting() {
+  if (!toKeep_ || !pool_) return;
+  std::vector<ToKeep::Picture> pictures;
+  {
+    std::lock_guard lock(toKeep_->mutex);
+    if (toKeep_->pictures.empty()) return;
+    pictures.swap(toKeep_->pictures);
+  }
+  for (auto& picture : pictures)
+    pool_->Submit([p = std::make_shared<ToKeep::Picture>(std::move(picture))] { p->disk->Store(p->hash, p->width, p->height, p->surface); });
 }
 
 void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
@@ -337,6 +378,8 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
   r->width = w;
   r->height = h;
   r->device = &device_;
+  if (!toKeep_) toKeep_ = std::make_shared<ToKeep>();
+  r->toKeep = toKeep_;
   r->naturalWidth = sprite.width;
   r->naturalHeight = sprite.height;
   WorkerPool* pool = pool_.get();
@@ -376,13 +419,13 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
         SubmitJob(*pool, r, [r, &strip, disk] {
           if (!DecodeSvgStrip(strip, r->surface)) r->stripFailed = true;
           // The last band done readies the whole; a refused band leaves it to FinishDecode.
-          if (--r->stripsLeft == 0 && !r->stripFailed) Ready(*r, disk.get());
+          if (--r->stripsLeft == 0 && !r->stripFailed) Ready(*r, disk);
         });
       return;
     }
     r->surface = Decode(*r);
     if (!r->surface) r->error = IMG_GetError();  // SDL keeps errors per thread
-    Ready(*r, disk.get());
+    Ready(*r, disk);
   });
   return r;
 }
@@ -417,18 +460,29 @@ bool TextureCache::ReadBack(Request& r, const PictureDiskCache& disk, uint64_t h
   return true;
 }
 
-void TextureCache::Ready(Request& r, const PictureDiskCache* disk) {
+void TextureCache::Ready(Request& r, const std::shared_ptr<const PictureDiskCache>& disk) {
   if (!r.surface) return;
-  if (r.sourceHash && disk) disk->Store(r.sourceHash, r.width, r.height, r.surface);
-  r.sourceHash = 0;
-  if (!r.device) return;
-  r.prepared = r.device->PrepareTexture(r.surface);
-  if (!r.prepared) return;
+  const uint64_t hash = std::exchange(r.sourceHash, 0);
+  if (r.device) r.prepared = r.device->PrepareTexture(r.surface);
+  if (!r.prepared) {
+    // The surface itself goes to the device: kept on disk first, while it is still ours.
+    if (hash && disk) disk->Store(hash, r.width, r.height, r.surface);
+    return;
+  }
   // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
   // a thin outline.
   if (r.surface->w >= r.naturalWidth && r.surface->h >= r.naturalHeight) r.same = UniformPixel(r.surface);
-  SDL_FreeSurface(r.surface);
-  r.surface = nullptr;
+  ToKeep::Picture picture;
+  picture.surface = std::exchange(r.surface, nullptr);
+  if (!hash || !disk || !r.toKeep) return;
+  // Packing and writing a full-screen picture takes longer than preparing it: the first start
+  // shows its splash without waiting for that, nor sharing a lone core with it.
+  picture.disk = disk;
+  picture.hash = hash;
+  picture.width = r.width;
+  picture.height = r.height;
+  std::lock_guard lock(r.toKeep->mutex);
+  r.toKeep->pictures.push_back(std::move(picture));
 }
 
 // Once the request's jobs are done.

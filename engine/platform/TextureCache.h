@@ -73,9 +73,13 @@ class TextureCache {
   // Leaves the request's picture ready to store: a prepared texture or a surface, or neither.
   void FinishDecode(Request& request);
   static SDL_Surface* Decode(const Request& request);
-  // On the worker that finished the picture: kept on disk when asked, then made ready for the
-  // device, so that the frame that takes it in only adopts it.
-  static void Ready(Request& request, const PictureDiskCache* disk);
+  // On the worker that finished the picture: made ready for the device, so that the frame that
+  // takes it in only adopts it, then kept on disk when asked. No frame waits for the disk: the
+  // picture goes on the request's list of pictures to keep, handed to the pool at the next frame.
+  static void Ready(Request& request, const std::shared_ptr<const PictureDiskCache>& disk);
+  struct ToKeep;
+  // Hands the pictures waiting to be kept on disk to the pool.
+  void KeepWaiting();
   // Reads a kept picture back straight into a texture the device prepares; false when it cannot.
   static bool ReadBack(Request& request, const PictureDiskCache& disk, uint64_t hash);
   // Runs `job` on the pool, counted among the request's unfinished jobs until it returns.
@@ -100,6 +104,7 @@ class TextureCache {
   long frame_ = 0;
   std::vector<std::shared_ptr<Request>> pending_;
   std::shared_ptr<const PictureDiskCache> disk_;
+  std::shared_ptr<ToKeep> toKeep_;
   std::unique_ptr<WorkerPool> pool_;
 };
 

@@ -9,6 +9,8 @@
 
 #include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/SoftRenderDevice.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/ui/Sprite.h"
 
 namespace Tavoro {
 namespace {
@@ -103,6 +105,36 @@ TEST(PictureDiskCache, ReadsBackStraightIntoACompositorTexture) {
 }
 
 // A cut-short, scrambled or older-format file is not shown: it is dropped and the picture decoded again.
+// Pictures are written to the disk after the frame that shows them, so that it need not wait;
+// a run that ends at once (one frame, then quit) still leaves them for the next start.
+TEST(PictureDiskCache, PicturesDecodedJustBeforeTheGameEndsAreStillKept) {
+  TempFolder folder;
+  auto disk = std::make_shared<PictureDiskCache>(folder.path);
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200"><rect width="300" height="120" fill="#38f"/></svg>)";
+  auto files = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder.path, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) ++n;
+    return n;
+  };
+  for (int run = 0; run < 2; ++run) {
+    Sprite sprite;
+    sprite.path = "Image/kept.svg";
+    sprite.isSvg = true;
+    sprite.bytes.assign(svg.begin(), svg.end());
+    sprite.width = 300;
+    sprite.height = 200;
+    SoftRenderDevice device(320, 240, 1);
+    TextureCache cache(device);
+    cache.SetDiskCache(disk);
+    cache.BeginFrame();
+    ASSERT_NE(cache.Get(sprite, 1.0f), nullptr);
+    device.Finish();
+    if (run == 1) EXPECT_EQ(files(), 1) << "read back, not written again";
+  }
+  EXPECT_EQ(files(), 1);
+}
+
 TEST(PictureDiskCache, DropsDamagedFiles) {
   struct Case {
     const char* name;
