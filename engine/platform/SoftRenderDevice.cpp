@@ -364,6 +364,29 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
   const int* below = reinterpret_cast<const int*>(px + stride);
   auto lerp = Lerp16x16;
   int i = 0;
+  if (dv == 0 && du == 65536) {
+    // A picture at its own size, not turned (a limb at rest): the samples' texels lie side by side
+    // in two rows, and the weights are the same for all of them.
+    const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
+    const uint32_t* r1 = r0 + stride;
+    const __m256i wx = _mm256_set1_epi16(static_cast<short>((static_cast<uint32_t>(u) >> 8) & 0xFF));
+    const __m256i wy = _mm256_set1_epi16(static_cast<short>((static_cast<uint32_t>(v) >> 8) & 0xFF));
+    for (; i + 8 <= n; i += 8) {
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i)), b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i + 1));
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i)), d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i + 1));
+      const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
+      if (_mm256_movemask_epi8(same) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
+        continue;
+      }
+      const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wx),
+                              lerp(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wx), wy);
+      const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wx),
+                              lerp(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wx), wy);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    u += i * du;
+  }
   for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
     const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), duStep), vv = _mm256_add_epi32(_mm256_set1_epi32(v), dvStep);
     // Each texel with its right neighbour in one load, which beats a gather on the processors

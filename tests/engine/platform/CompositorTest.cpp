@@ -441,6 +441,14 @@ TEST(Compositor, WideVectorsAndDamageRepaintsGiveTheSamePixels) {
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         d.Geometry(t[which], v, 4, idx, 6);
       }
+      {
+        // A limb at rest at its own size, off the pixel grid: its texels are read side by side.
+        const float x0 = 150.3f + 0.37f * frame, y0 = 20.6f;
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex v[4] = {V(x0, y0, white, 0, 0), V(x0 + 61, y0, white, 1, 0), V(x0 + 61, y0 + 90, white, 1, 1), V(x0, y0 + 90, white, 0, 1)};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        d.Geometry(t[0], v, 4, idx, 6);
+      }
       d.FillRect({0, 0, W, H}, {0, 0, 0, 102});
       for (int k = 0; k < 4; ++k)
         d.Copy(t[3], {0, 0, 30, 12}, {20.0f + 70 * k, 300, k == 3 ? 45.0f : 30.0f, 12}, SDL_FLIP_NONE, {90, 58, 26, 255}, true);
