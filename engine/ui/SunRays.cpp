@@ -1,5 +1,7 @@
 #include "engine/ui/SunRays.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -11,13 +13,7 @@ namespace Tavoro {
 
 namespace {
 constexpr int kGlowSegments = 24;
-// A wedge from where it starts out of the glow to the rim: its colour there, halfway and at the
-// rim, as the share of the bright colour (the rest is the rim's) and of its alpha. The wedges
-// grow out of the glow, so they start clear.
-constexpr int kRings = 3;
-constexpr float kRingAt[kRings] = {0.3f, 0.55f, 1};
-constexpr float kRingBright[kRings] = {1, 1, 0};
-constexpr float kRingAlpha[kRings] = {0, 1, 1};
+const std::vector<float> kRingAt{0.3f, 0.55f, 1}, kRingBright{1, 1, 0}, kRingAlpha{0, 1, 1};
 // A wedge across is about this share of its brightest colour (the picture's gradients fade
 // towards the sides).
 constexpr float kWedgeAlpha = 0.9f;
@@ -42,31 +38,41 @@ void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
     tri(p, s, t);
   };
 
+  const bool fits = ringAt.size() >= 2 && ringAt.size() == ringBright.size() && ringAt.size() == ringAlpha.size() &&
+                    std::is_sorted(ringAt.begin(), ringAt.end());
+  if (!fits && !warned_) {
+    spdlog::warn("SunRays on {}: ring lists of unequal length, fewer than two rings or not rising; the default wedges are drawn",
+                 gameObject() ? gameObject()->name() : std::string());
+    warned_ = true;
+  }
+  const std::vector<float>& at = fits ? ringAt : kRingAt;
+  const std::vector<float>& bright = fits ? ringBright : kRingBright;
+  const std::vector<float>& alpha = fits ? ringAlpha : kRingAlpha;
+  const size_t rings = at.size();
   const float period = 2 * kPi / static_cast<float>(rays), width = std::clamp(rayWidth, 0.0f, 360.0f / static_cast<float>(rays)) * kPi / 180;
+  std::vector<int> side0(rings), side1(rings), faded(rings);
   for (int k = 0; k < rays; ++k) {
     // Clockwise from straight up, the first wedge starting there.
     const float a0 = period * static_cast<float>(k), a1 = a0 + width;
-    int side0[kRings], side1[kRings];
-    for (int ring = 0; ring < kRings; ++ring) {
-      Color c = Lerp(rimColor, rayColor, kRingBright[ring]);
-      c.a *= kRingAlpha[ring] * kWedgeAlpha;
-      side0[ring] = vertex(point(a0, kRingAt[ring]), c);
-      side1[ring] = vertex(point(a1, kRingAt[ring]), c);
+    for (size_t ring = 0; ring < rings; ++ring) {
+      Color c = Lerp(rimColor, rayColor, bright[ring]);
+      c.a *= alpha[ring] * kWedgeAlpha;
+      side0[ring] = vertex(point(a0, at[ring]), c);
+      side1[ring] = vertex(point(a1, at[ring]), c);
     }
-    for (int ring = 0; ring + 1 < kRings; ++ring) quad(side0[ring], side0[ring + 1], side1[ring + 1], side1[ring]);
+    for (size_t ring = 0; ring + 1 < rings; ++ring) quad(side0[ring], side0[ring + 1], side1[ring + 1], side1[ring]);
     // Each side fades out across a feather, outwards (the triangles' own edges are hard).
     if (feather > 0) {
-      for (const auto& [edge, angle, outward] : {std::tuple{side0, a0, -1.0f}, std::tuple{side1, a1, 1.0f}}) {
+      for (const auto& [edge, angle, outward] : {std::tuple{&side0, a0, -1.0f}, std::tuple{&side1, a1, 1.0f}}) {
         const Vec2 n{outward * std::cos(angle) * feather, -outward * std::sin(angle) * feather};
-        int faded[kRings];
-        for (int ring = 0; ring < kRings; ++ring) {
-          const MeshVertex v = b.vertices[edge[ring]];
+        for (size_t ring = 0; ring < rings; ++ring) {
+          const MeshVertex v = b.vertices[(*edge)[ring]];
           Color clear = v.color;
           clear.a = 0;
           b.vertices.push_back({v.position + n, {0, 0}, clear});
           faded[ring] = static_cast<int>(b.vertices.size()) - 1;
         }
-        for (int ring = 0; ring + 1 < kRings; ++ring) quad(edge[ring], edge[ring + 1], faded[ring + 1], faded[ring]);
+        for (size_t ring = 0; ring + 1 < rings; ++ring) quad((*edge)[ring], (*edge)[ring + 1], faded[ring + 1], faded[ring]);
       }
     }
   }
@@ -94,6 +100,9 @@ TAVORO_COMPONENT(SunRays, "Graphic") {
   t.Field("glowColor", &SunRays::glowColor);
   t.Field("glowRadius", &SunRays::glowRadius);
   t.Field("feather", &SunRays::feather);
+  t.Field("ringAt", &SunRays::ringAt);
+  t.Field("ringBright", &SunRays::ringBright);
+  t.Field("ringAlpha", &SunRays::ringAlpha);
 }
 
 }  // namespace Tavoro

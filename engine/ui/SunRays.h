@@ -21,8 +21,18 @@ class SunRays : public Graphic, public IMeshProvider {
   Color glowColor{1, 1, 1, 0.8f};
   float glowRadius = 0.5f;                // of the burst's radius; 0: no glow
   float feather = 2.5f;                   // canvas units over which an edge fades out
+  // A wedge's profile, ring by ring from the middle out: where each ring lies (a share of the
+  // radius, rising), how much of the bright colour it has (the rest is the rim's) and of its
+  // alpha. By default the wedges grow out of the glow, clear at first, and end in the rim colour.
+  // Lists of unequal or too few entries fall back to the default (logged).
+  std::vector<float> ringAt{0.3f, 0.55f, 1};
+  std::vector<float> ringBright{1, 1, 0};
+  std::vector<float> ringAlpha{0, 1, 1};
 
   void CollectMeshes(std::vector<MeshBatch>& out) override;
+
+ private:
+  bool warned_ = false;
 };
 
 }  // namespace Tavoro

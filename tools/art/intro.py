@@ -20,31 +20,58 @@ CARD_DARK = "#A8703A"
 TAPE = "#F2D9A0"
 
 
+# The boot splash is drawn by the boot scene from parts (assets/Scenes/Boot.json places them):
+# a sky gradient (#5CBDFB at the top, #9ADDFF at 0.55, #D8F3FF at the bottom), 16 faint white
+# wedges and a white glow round the tile (radius 430 about (540, 760): 0.7 alpha, 0.25 at 0.6 of
+# the way out, none at the rim) as colour triangles, then the pictures below and the logo
+# (Image/ui/logo, 860 wide at (140, 1070)). One full-screen picture of it all took the first start
+# most of its time to rasterise; the parts are a fraction of the screen.
+SPLASH_TILE = (540, 720, 420, -6)           # centre, side, tilt of the icon's T tile
+SPLASH_STAR = (770, 490, 70, 31)            # the gold star on the tile's corner: centre, radii
+SPLASH_CLOUDS = [(170, 1540, 1.0), (880, 1450, 0.8), (560, 1700, 1.2)]  # centre, scale
+SPLASH_STARS = [(190, 420, 26), (900, 560, 20), (140, 1330, 18), (950, 1360, 24)]  # centre, radius
+CLOUD_BOX = (-172, -128, 172, 58)           # a cloud's extent about its centre at scale 1
+STAR_BOX = 36                               # half the small star's picture at radius 26
+
+
+def splash_parts():
+    """Each part's picture and where it lies on the 1080 x 1920 splash (x0, y0, x1, y1)."""
+    cx, cy, side, tilt = SPLASH_TILE
+    # The tile's body, lip and shadow about its centre, turned; then the star.
+    half, low = side / 2 + 5, side / 2 + side * 0.12 + 5
+    a = math.radians(tilt)
+    corners = [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x in (-half, half) for y in (-half, low)]
+    sx, sy, ro, _ = SPLASH_STAR
+    x0 = math.floor(min(min(p[0] for p in corners) + cx, sx - ro - 6))
+    y0 = math.floor(min(min(p[1] for p in corners) + cy, sy - ro - 6))
+    x1 = math.ceil(max(max(p[0] for p in corners) + cx, sx + ro + 6))
+    y1 = math.ceil(max(max(p[1] for p in corners) + cy, sy + ro + 6))
+    parts = [("tile", (x0, y0, x1, y1))]
+    for i, (x, y, k) in enumerate(SPLASH_CLOUDS):
+        parts.append(("cloud%d" % i, (x + k * CLOUD_BOX[0], y + k * CLOUD_BOX[1], x + k * CLOUD_BOX[2], y + k * CLOUD_BOX[3])))
+    for i, (x, y, r) in enumerate(SPLASH_STARS):
+        k = r / 26.0
+        parts.append(("star%d" % i, (x - STAR_BOX * k, y - STAR_BOX * k, x + STAR_BOX * k, y + STAR_BOX * k)))
+    parts.append(("logo", (140, 1070, 1000, 1070 + 330 * 860 / 900.0)))
+    return parts
+
+
 def splash():
-    # The sky behind it (#5CBDFB at the top, #9ADDFF at 0.55, #D8F3FF at the bottom) and the white
-    # glow round the tile (radius 430 about (540, 760): 0.7 alpha, 0.25 at 0.6 of the way out, none at
-    # the rim) are the boot scene's own gradients: drawn here, they were most of the first start's
-    # decoding time. White over white gives the same whichever comes first, so the glow may lie
-    # under the rays.
-    d = Doc(W, H)
-    cx, cy = W / 2, 760
-    rays = []
-    for i in range(16):
-        a0, a1 = i * 22.5, i * 22.5 + 9
-        x0, y0 = arc_pt(cx, cy, 1500, a0)
-        x1, y1 = arc_pt(cx, cy, 1500, a1)
-        rays.append(path("M%s %s L%s %s L%s %s Z" % (fmt(cx), fmt(cy), fmt(x0), fmt(y0), fmt(x1), fmt(y1)), WHITE))
-    d.add(g(rays, op=0.12))
-    # soft clouds low on the screen, so the loading bar or the intro's first picture can follow
-    for x, y, s in [(170, 1540, 1.0), (880, 1450, 0.8), (560, 1700, 1.2)]:
-        d.add(g([ell(0, 0, 150, 56, WHITE), circ(-60, -30, 62, WHITE), circ(40, -48, 78, WHITE), ell(0, 14, 170, 40, WHITE)],
-                "translate(%s %s) scale(%s)" % (fmt(x), fmt(y), fmt(s)), 0.9))
-    d.add(appicon.letter_tile(d, cx, cy - 40, 420, tilt=-6))
-    d.add(rounded_star(cx + 230, cy - 270, 70, 31, fill=GOLD, stroke="#A86E00", sw=10))
-    d.add(g(logo.logo_items(d, 860), "translate(%s %s)" % (fmt(cx - 430 + 30), fmt(1070))))
-    for x, y, s in [(190, 420, 26), (900, 560, 20), (140, 1330, 18), (950, 1360, 24)]:
-        d.add(rounded_star(x, y, s, s * 0.45, fill=WHITE, stroke=GOLD, sw=4, op=0.9))
-    save("Image/intro/splash", d, "boot screen splash (1080 x 1920): the icon's T tile and the logo on a sunny sky")
+    cx, cy, side, tilt = SPLASH_TILE
+    (_, (x0, y0, x1, y1)) = splash_parts()[0]
+    d = Doc(x1 - x0, y1 - y0)
+    sx, sy, ro, ri = SPLASH_STAR
+    d.add(appicon.letter_tile(d, cx - x0, cy - y0, side, tilt=tilt))
+    d.add(rounded_star(sx - x0, sy - y0, ro, ri, fill=GOLD, stroke="#A86E00", sw=10))
+    save("Image/intro/splash_tile", d, "boot splash: the icon's T tile with its gold star")
+    w, h = CLOUD_BOX[2] - CLOUD_BOX[0], CLOUD_BOX[3] - CLOUD_BOX[1]
+    d = Doc(w, h)
+    d.add(g([ell(0, 0, 150, 56, WHITE), circ(-60, -30, 62, WHITE), circ(40, -48, 78, WHITE), ell(0, 14, 170, 40, WHITE)],
+            "translate(%s %s)" % (fmt(-CLOUD_BOX[0]), fmt(-CLOUD_BOX[1])), 0.9))
+    save("Image/intro/splash_cloud", d, "boot splash: a soft cloud, low on the screen")
+    d = Doc(2 * STAR_BOX, 2 * STAR_BOX)
+    d.add(rounded_star(STAR_BOX, STAR_BOX, 26, 26 * 0.45, fill=WHITE, stroke=GOLD, sw=4, op=0.9))
+    save("Image/intro/splash_star", d, "boot splash: a small white star")
 
 
 def box_items(d, w=240, h=190, label=True):

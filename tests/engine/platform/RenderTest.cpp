@@ -302,6 +302,20 @@ TEST(Drawing, SunRaysLightTheirWedgesAndGlowAndTurnWithTheirNode) {
   EXPECT_EQ(at(turned, flat, 0, 7 + 8.5f, 0.65f), kBlack) << "where the wedge was before it turned";
   EXPECT_EQ(at(turned, flat, 15, 7, 1.2f), kBlack) << "past the flattened rim";
   EXPECT_EQ(d.At(0, 0), kBlack) << "no rays, nothing drawn";
+
+  // Wedges of one light from the middle to the rim, and lists that do not make rings falling
+  // back to the usual wedges.
+  Drawn rings(R"(
+    {"name": "Even", "rect": {"pos": [0, 450], "size": [1000, 1000]},
+     "components": [{"type": "SunRays", "glowRadius": 0, "ringAt": [0, 1], "ringBright": [1, 1], "ringAlpha": [1, 1]}]},
+    {"name": "Bad", "rect": {"pos": [0, -450], "size": [1000, 1000]},
+     "components": [{"type": "SunRays", "glowRadius": 0, "ringAt": [0.5], "ringBright": [1, 1], "ringAlpha": [1, 1]}]})");
+  auto ray = [&](Drawn& in, Vec2 centre, float out) { return in.At(centre.x + 500 * out * std::sin(7 * kDeg), centre.y + 500 * out * std::cos(7 * kDeg)); };
+  const uint32_t inner = ray(rings, plain, 0.15f), outer = ray(rings, plain, 0.9f);
+  EXPECT_TRUE(bright(inner)) << std::hex << inner;
+  EXPECT_NEAR(static_cast<int>(channel(inner, 16)), static_cast<int>(channel(outer, 16)), 3) << "one light all along";
+  EXPECT_EQ(ray(rings, {0, -450}, 0.15f), kBlack) << "the usual wedges start clear";
+  EXPECT_TRUE(bright(ray(rings, {0, -450}, 0.65f)));
 }
 
 // Gradients of colour alone: a vertical one from stop to stop down its rect, a round one from its
