@@ -1351,6 +1351,13 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 BlendSpan(d + x0, buf, k);
                 continue;
               }
+              if ((!t || t->uniform) && tri.flat) {
+                // One colour over the whole triangle (a faint wedge of light): one pixel tinted.
+                const uint32_t p = t ? t->pixels.front() : 0xFFFFFFFFu, c = flat.identity ? p : TintPixel(p, flat.packed);
+                if (c >> 24 == 255) std::fill(d + x0, d + x0 + k, c);
+                else if (c) BlendSpanConst(d + x0, c, k);
+                continue;
+              }
               if (!t) {
                 std::fill(buf, buf + k, 0xFFFFFFFFu);
               } else if (t->uniform) {
