@@ -548,6 +548,79 @@ __attribute__((target("avx2"))) void GradientSpanAvx2(const float (*col)[3], int
 }
 #endif
 
+// out[i] = Premultiply(in[i]) (in and out may be the same row), with whether all of them are
+// opaque and the first and last that are not clear (n and -1 when none is).
+using PremultiplySpanFn = void (*)(const uint32_t* in, uint32_t* out, int n, bool& opaque, int& first, int& last);
+
+inline void NoteShown(int at, unsigned mask, int n, int& first, int& last) {
+  if (!mask) return;
+  if (first == n) first = at + __builtin_ctz(mask);
+  last = at + 31 - __builtin_clz(mask);
+}
+
+void PremultiplySpanSse2(const uint32_t* in, uint32_t* out, int n, bool& opaque, int& first, int& last) {
+  int i = 0;
+  bool solid = true;
+  first = n;
+  last = -1;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Each channel times its pixel's alpha, rounded as Div255; the alpha itself stays.
+  auto half = [&](__m128i s16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, a), c128);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i a = _mm_and_si128(src, alpha);
+    solid &= _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF;
+    const __m128i p = _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)))), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+    NoteShown(i, ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, zero)))) & 0xFu, n, first, last);
+  }
+#endif
+  for (; i < n; ++i) {
+    solid &= (in[i] >> 24) == 255;
+    out[i] = Premultiply(in[i]);
+    if (out[i]) NoteShown(i, 1, n, first, last);
+  }
+  opaque = solid;
+}
+
+#if defined(TAVORO_SOFT_AVX2)
+// Four pixels' channels, spread to 16 bits, times each one's alpha, rounded as Div255.
+__attribute__((target("avx2"))) inline __m256i PremultiplyHalf(__m256i s16) {
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) void PremultiplySpanAvx2(const uint32_t* in, uint32_t* out, int n, bool& opaque, int& first, int& last) {
+  int i = 0;
+  bool solid = true;
+  first = n;
+  last = -1;
+  const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  auto half = PremultiplyHalf;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i a = _mm256_and_si256(src, alpha);
+    solid &= _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1;
+    const __m256i p = _mm256_or_si256(
+        _mm256_andnot_si256(alpha, _mm256_packus_epi16(half(_mm256_unpacklo_epi8(src, zero)), half(_mm256_unpackhi_epi8(src, zero)))), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
+    NoteShown(i, ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, zero)))) & 0xFFu, n, first, last);
+  }
+  for (; i < n; ++i) {
+    solid &= (in[i] >> 24) == 255;
+    out[i] = Premultiply(in[i]);
+    if (out[i]) NoteShown(i, 1, n, first, last);
+  }
+  opaque = solid;
+}
+#endif
+
 // The painting loops, in the widest form this processor runs; all give the same pixels.
 struct Kernels {
   SampleLineFn sampleLine;
@@ -555,12 +628,13 @@ struct Kernels {
   void (*blendSpanConst)(uint32_t* d, uint32_t colour, int n);
   void (*tintSpan)(uint32_t* p, int n, uint32_t factors);
   GradientSpanFn gradientSpan;
+  PremultiplySpanFn premultiplySpan;
 };
 
 #if defined(TAVORO_SOFT_AVX2)
-constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2, TintSpanAvx2, GradientSpanAvx2};
+constexpr Kernels kAvx2Kernels{SampleLineAvx2, BlendSpanAvx2, BlendSpanConstAvx2, TintSpanAvx2, GradientSpanAvx2, PremultiplySpanAvx2};
 #endif
-constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2, TintSpanSse2, GradientSpanSse2};
+constexpr Kernels kSse2Kernels{SampleLineSse2, BlendSpanSse2, BlendSpanConstSse2, TintSpanSse2, GradientSpanSse2, PremultiplySpanSse2};
 
 bool WideVectorsPresent() {
 #if defined(TAVORO_SOFT_AVX2)
@@ -752,15 +826,10 @@ void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pit
     // written.
     const auto* row = reinterpret_cast<const uint32_t*>(rows + static_cast<ptrdiff_t>(y) * pitch);
     uint32_t* out = t.pixels.data() + static_cast<size_t>(y) * t.width;
+    bool rowOpaque = true;
     int first = t.width, last = -1;
-    for (int x = 0; x < t.width; ++x) {
-      opaque &= (row[x] >> 24) == 255;
-      out[x] = Premultiply(row[x]);
-      if (out[x]) {
-        first = std::min(first, x);
-        last = x;
-      }
-    }
+    kKernels.premultiplySpan(row, out, t.width, rowOpaque, first, last);
+    opaque &= rowOpaque;
     if (last >= 0) {
       cx0 = std::min(cx0, first);
       cx1 = std::max(cx1, last);

@@ -196,6 +196,27 @@ TEST(Compositor, TrianglesOfColourAloneBlendTheirVertexColours) {
 
 // The same drawing, however many threads paint it; and a texture dropped before the frame is
 // painted still draws.
+// A picture becomes premultiplied texels in vector loops, with the end of each row done pixel by
+// pixel: rows of one value, every alpha and a spread of colours, come out alike all along.
+TEST(Compositor, PicturesBecomeTheSameTexelsWhicheverLoopMakesThem) {
+  constexpr int W = 11, H = 256;  // eight and four at a time, then three one by one
+  Picture p(W, H, 0);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) p.Set(x, y, (uint32_t(y) << 24) | (uint32_t(y * 37 + 11) % 256 << 16) | (uint32_t(255 - y) << 8) | uint32_t(y * 91 % 256));
+  for (const bool wide : {false, true}) {
+    SoftRenderDevice::UseWideVectors(wide);
+    SoftRenderDevice d(W, H, 1);
+    d.Clear({40, 90, 160, 255});
+    DeviceTexture* t = d.CreateTexture(p.s);
+    d.Copy(t, {0, 0, W, H}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+    d.Finish();
+    for (int y = 0; y < H; ++y)
+      for (int x = 1; x < W; ++x) ASSERT_EQ(d.PixelAt(x, y), d.PixelAt(0, y)) << (wide ? "wide" : "narrow") << " row " << y << " at " << x;
+    EXPECT_EQ(d.PixelAt(5, 0), 0xFF285AA0u) << "a clear texel leaves the background";
+  }
+  SoftRenderDevice::UseWideVectors(true);
+}
+
 TEST(Compositor, ThreadCountDoesNotChangeThePicture) {
   auto paint = [](int threads) {
     SoftRenderDevice d(200, 300, threads);
