@@ -90,6 +90,9 @@ struct TextureCache::ToKeep {
   };
   std::mutex mutex;
   std::vector<Picture> pictures;
+  // Bytes of the surfaces held for keeping, until written: past kMaxHeldBytes a worker writes its
+  // picture at once, as a first start's screens of new pictures would otherwise hold them all.
+  std::atomic<size_t> held{0};
 };
 
 struct TextureCache::Request {
@@ -128,6 +131,8 @@ constexpr int kStripRows = 120;
 constexpr int kStableFrames = 3;
 // Frames a picture's exact size has to be made in the background before a frame waits for it.
 constexpr long kBackgroundFrames = 4;
+// Decoded pictures held for the disk cache after their frame, at most: a screen of small ones.
+constexpr size_t kMaxHeldBytes = size_t{4} << 20;
 // Textures not drawn for this long (frames at 60 a second) are let go, checked now and then;
 // a picture shown again is rasterised again (read back from the disk cache for SVGs).
 constexpr long kKeepFrames = 600;
@@ -176,7 +181,11 @@ void TextureCache::KeepWaiting() {
     pictures.swap(toKeep_->pictures);
   }
   for (auto& picture : pictures)
-    pool_->Submit([p = std::make_shared<ToKeep::Picture>(std::move(picture))] { p->disk->Store(p->hash, p->width, p->height, p->surface); });
+    pool_->Submit([p = std::make_shared<ToKeep::Picture>(std::move(picture)), keep = toKeep_] {
+      p->disk->Store(p->hash, p->width, p->height, p->surface);
+      keep->held -= size_t{4} * static_cast<size_t>(p->surface->w) * static_cast<size_t>(p->surface->h);
+      SDL_FreeSurface(std::exchange(p->surface, nullptr));
+    });
 }
 
 void TextureCache::KeepWithinBudget(size_t budget, long idleFrames) {
@@ -463,10 +472,24 @@ bool TextureCache::ReadBack(Request& r, const PictureDiskCache& disk, uint64_t h
 void TextureCache::Ready(Request& r, const std::shared_ptr<const PictureDiskCache>& disk) {
   if (!r.surface) return;
   const uint64_t hash = std::exchange(r.sourceHash, 0);
+  // Packing and writing a full-screen picture takes longer than preparing it: the first start
+  // shows its splash without waiting for that, nor sharing a lone core with it. Past a few
+  // megabytes held, a picture is kept on disk first, as packing it takes a buffer as large as the
+  // picture, and the texture need not exist yet beside both.
+  const size_t bytes = size_t{4} * static_cast<size_t>(r.surface->w) * static_cast<size_t>(r.surface->h);
+  bool later = hash && disk && r.toKeep && r.device;
+  if (later && r.toKeep->held.fetch_add(bytes) + bytes > kMaxHeldBytes) {
+    r.toKeep->held -= bytes;
+    later = false;
+  }
+  if (hash && disk && !later) disk->Store(hash, r.width, r.height, r.surface);
   if (r.device) r.prepared = r.device->PrepareTexture(r.surface);
   if (!r.prepared) {
-    // The surface itself goes to the device: kept on disk first, while it is still ours.
-    if (hash && disk) disk->Store(hash, r.width, r.height, r.surface);
+    // The surface itself goes to the device.
+    if (later) {
+      disk->Store(hash, r.width, r.height, r.surface);
+      r.toKeep->held -= bytes;
+    }
     return;
   }
   // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
@@ -474,9 +497,7 @@ void TextureCache::Ready(Request& r, const std::shared_ptr<const PictureDiskCach
   if (r.surface->w >= r.naturalWidth && r.surface->h >= r.naturalHeight) r.same = UniformPixel(r.surface);
   ToKeep::Picture picture;
   picture.surface = std::exchange(r.surface, nullptr);
-  if (!hash || !disk || !r.toKeep) return;
-  // Packing and writing a full-screen picture takes longer than preparing it: the first start
-  // shows its splash without waiting for that, nor sharing a lone core with it.
+  if (!later) return;
   picture.disk = disk;
   picture.hash = hash;
   picture.width = r.width;
