@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonWarmer.h"
 #include "tests/support/Harness.h"
 
 namespace Tavoro {
@@ -247,6 +248,37 @@ TEST(SkeletonBadInput, ProblemsAreLoggedByFileAndElementAndTheRestLoads) {
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(s->SetAnimation(0, "idle", true));
   EXPECT_TRUE(h.Logged("cannot load skeleton Skeletons/Nothing"));
+}
+
+// Skeletons are parsed ahead, one every so many frames, never while a transition covers the
+// screen (the next screen is being built then); a missing one is logged and the rest go on.
+TEST(SkeletonWarmer, ParsesOneSkeletonEverySoManyUncoveredFrames) {
+  TempDir dir;
+  Write(dir.path() / "Skeletons/Test.json", kSkeleton);
+  Write(dir.path() / "Pics/box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"/>)");
+  Write(dir.path() / "Pics/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
+  Harness h(dir.path());
+  auto n = GameObject::Create("Warmer");
+  auto* warmer = n->AddComponent<SkeletonWarmer>();
+  warmer->skeletons = {"Skeletons/Missing", "Skeletons/Test"};
+  warmer->everyFrames = 3;
+  h.world().Attach(n, nullptr, &h.world().PersistentScene());
+  const size_t cached = h.world().resources().CachedCount();
+  h.Frames(2);
+  EXPECT_EQ(warmer->warmed(), 0u);
+  h.Frames(1);
+  EXPECT_EQ(warmer->warmed(), 1u);
+  EXPECT_TRUE(h.Logged("Skeletons/Missing could not be parsed ahead"));
+  h.world().SetScreenCovered(true);
+  h.Frames(6);
+  EXPECT_EQ(warmer->warmed(), 1u) << "nothing is parsed under the cover";
+  EXPECT_EQ(h.world().resources().CachedCount(), cached);
+  h.world().SetScreenCovered(false);
+  h.Frames(3);
+  EXPECT_EQ(warmer->warmed(), 2u);
+  EXPECT_GT(h.world().resources().CachedCount(), cached) << "the skeleton waits in the cache for its first use";
+  h.Frames(9);
+  EXPECT_EQ(warmer->warmed(), 2u);
 }
 
 }  // namespace
