@@ -354,15 +354,32 @@ __attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i p, __m256i q, _
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p, _mm256_sub_epi16(c256, f)), _mm256_mullo_epi16(q, f)), 8);
 }
 
+// Whether all four texels of each of eight samples agree (flat colour, no filtering needed).
+__attribute__((target("avx2"))) inline bool Flat8(__m256i a, __m256i b, __m256i c, __m256i d) {
+  const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
+  return _mm256_movemask_epi8(same) == -1;
+}
+
+// Eight bilinear samples from their top-left, top-right, bottom-left and bottom-right texels and
+// their weights spread to each channel (the unpacked low and high halves of the register).
+__attribute__((target("avx2"))) inline __m256i Bilinear8(__m256i a, __m256i b, __m256i c, __m256i d, __m256i wxLo, __m256i wxHi, __m256i wyLo,
+                                                         __m256i wyHi) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = Lerp16x16(Lerp16x16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
+                               Lerp16x16(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
+  const __m256i hi = Lerp16x16(Lerp16x16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
+                               Lerp16x16(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
+  return _mm256_packus_epi16(lo, hi);
+}
+
 __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                                                     uint32_t* out) {
-  const __m256i zero = _mm256_setzero_si256(), low8 = _mm256_set1_epi32(0xFF);
+  const __m256i low8 = _mm256_set1_epi32(0xFF);
   const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i duStep = _mm256_mullo_epi32(_mm256_set1_epi32(du), step), dvStep = _mm256_mullo_epi32(_mm256_set1_epi32(dv), step);
   const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
   const int* base = reinterpret_cast<const int*>(px);
   const int* below = reinterpret_cast<const int*>(px + stride);
-  auto lerp = Lerp16x16;
   int i = 0;
   if (dv == 0 && du == 65536) {
     // A picture at its own size, not turned (a limb at rest): the samples' texels lie side by side
@@ -374,16 +391,7 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
     for (; i + 8 <= n; i += 8) {
       const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i)), b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + i + 1));
       const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i)), d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i + 1));
-      const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
-      if (_mm256_movemask_epi8(same) == -1) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
-        continue;
-      }
-      const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wx),
-                              lerp(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wx), wy);
-      const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wx),
-                              lerp(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wx), wy);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Flat8(a, b, c, d) ? a : Bilinear8(a, b, c, d, wx, wx, wy, wy));
     }
     u += i * du;
   }
@@ -407,8 +415,7 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
     const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1)));
     const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(2, 0, 2, 0)));
     const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m256i same = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(a, b), _mm256_cmpeq_epi32(a, c)), _mm256_cmpeq_epi32(a, d));
-    if (_mm256_movemask_epi8(same) == -1) {
+    if (Flat8(a, b, c, d)) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
       continue;
     }
@@ -418,11 +425,7 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
     // Unpacking works within each half of the register, the same way for pixels and weights.
     const __m256i wxLo = _mm256_unpacklo_epi32(fx, fx), wxHi = _mm256_unpackhi_epi32(fx, fx);
     const __m256i wyLo = _mm256_unpacklo_epi32(fy, fy), wyHi = _mm256_unpackhi_epi32(fy, fy);
-    const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), wxLo),
-                            lerp(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), wxLo), wyLo);
-    const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), wxHi),
-                            lerp(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), wxHi), wyHi);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Bilinear8(a, b, c, d, wxLo, wxHi, wyLo, wyHi));
   }
   for (; i < n; ++i, u += du, v += dv) {
     const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
@@ -558,6 +561,16 @@ inline void NoteShown(int at, unsigned mask, int n, int& first, int& last) {
   last = at + 31 - __builtin_clz(mask);
 }
 
+// The pixels from `i` on, one by one, after the vector loop; then the row's opacity.
+inline void PremultiplyRest(const uint32_t* in, uint32_t* out, int i, int n, bool solid, bool& opaque, int& first, int& last) {
+  for (; i < n; ++i) {
+    solid &= (in[i] >> 24) == 255;
+    out[i] = Premultiply(in[i]);
+    if (out[i]) NoteShown(i, 1, n, first, last);
+  }
+  opaque = solid;
+}
+
 void PremultiplySpanSse2(const uint32_t* in, uint32_t* out, int n, bool& opaque, int& first, int& last) {
   int i = 0;
   bool solid = true;
@@ -580,12 +593,7 @@ void PremultiplySpanSse2(const uint32_t* in, uint32_t* out, int n, bool& opaque,
     NoteShown(i, ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, zero)))) & 0xFu, n, first, last);
   }
 #endif
-  for (; i < n; ++i) {
-    solid &= (in[i] >> 24) == 255;
-    out[i] = Premultiply(in[i]);
-    if (out[i]) NoteShown(i, 1, n, first, last);
-  }
-  opaque = solid;
+  PremultiplyRest(in, out, i, n, solid, opaque, first, last);
 }
 
 #if defined(TAVORO_SOFT_AVX2)
@@ -612,12 +620,7 @@ __attribute__((target("avx2"))) void PremultiplySpanAvx2(const uint32_t* in, uin
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), p);
     NoteShown(i, ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(a, zero)))) & 0xFFu, n, first, last);
   }
-  for (; i < n; ++i) {
-    solid &= (in[i] >> 24) == 255;
-    out[i] = Premultiply(in[i]);
-    if (out[i]) NoteShown(i, 1, n, first, last);
-  }
-  opaque = solid;
+  PremultiplyRest(in, out, i, n, solid, opaque, first, last);
 }
 #endif
 
@@ -657,6 +660,11 @@ Kernels kKernels = PickKernels(!(std::getenv("TAVORO_SOFT_SIMD") && std::string(
 
 inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) { kKernels.blendSpan(d, s, n); }
 inline void BlendSpanConst(uint32_t* d, uint32_t colour, int n) { kKernels.blendSpanConst(d, colour, n); }
+// The same, as a store when the colour is opaque and nothing when it is clear.
+inline void OverSpan(uint32_t* d, uint32_t colour, int n) {
+  if (colour >> 24 == 255) std::fill(d, d + n, colour);
+  else if (colour) BlendSpanConst(d, colour, n);
+}
 inline void TintSpan(uint32_t* p, int n, const Tint& tint) {
   if (!tint.identity) kKernels.tintSpan(p, n, tint.packed);
 }
@@ -1411,9 +1419,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 // changes only down the screen (a sky) has one colour along a row: the same sums
                 // with nothing added across.
                 if (acrossFlat) {
-                  const uint32_t c = GradientPixel(tri.col, static_cast<float>(x0), yf);
-                  if (c >> 24 == 255) std::fill(d + x0, d + x0 + k, c);
-                  else if (c) BlendSpanConst(d + x0, c, k);
+                  OverSpan(d + x0, GradientPixel(tri.col, static_cast<float>(x0), yf), k);
                   continue;
                 }
                 kKernels.gradientSpan(tri.col, x0, yf, k, buf);
@@ -1422,9 +1428,8 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               }
               if ((!t || t->uniform) && tri.flat) {
                 // One colour over the whole triangle (a faint wedge of light): one pixel tinted.
-                const uint32_t p = t ? t->pixels.front() : 0xFFFFFFFFu, c = flat.identity ? p : TintPixel(p, flat.packed);
-                if (c >> 24 == 255) std::fill(d + x0, d + x0 + k, c);
-                else if (c) BlendSpanConst(d + x0, c, k);
+                const uint32_t p = t ? t->pixels.front() : 0xFFFFFFFFu;
+                OverSpan(d + x0, flat.identity ? p : TintPixel(p, flat.packed), k);
                 continue;
               }
               if (!t) {

@@ -71,22 +71,14 @@ struct PictureTextures {
   }
 };
 
-// One picture being decoded: whole, or in bands of rows written into one surface. It carries its
-// own copy of the picture's bytes, so a decode left running across frames (under a cover) stays
-// sound when the picture's resource is released meanwhile; the result then finds no one to take it.
 // Decoded pictures waiting to be packed and written to the disk cache, filled by the workers.
 struct TextureCache::ToKeep {
   struct Picture {
     std::shared_ptr<const PictureDiskCache> disk;
     uint64_t hash = 0;
-    int width = 0, height = 0;
-    SDL_Surface* surface = nullptr;
-    Picture() = default;
-    Picture(Picture&& o) noexcept : disk(std::move(o.disk)), hash(o.hash), width(o.width), height(o.height), surface(std::exchange(o.surface, nullptr)) {}
-    Picture& operator=(Picture&&) = delete;
-    ~Picture() {
-      if (surface) SDL_FreeSurface(surface);
-    }
+    int width = 0, height = 0;  // the size asked for
+    size_t bytes = 0;           // of the surface, counted in `held`
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
   };
   std::mutex mutex;
   std::vector<Picture> pictures;
@@ -95,6 +87,9 @@ struct TextureCache::ToKeep {
   std::atomic<size_t> held{0};
 };
 
+// One picture being decoded: whole, or in bands of rows written into one surface. It carries its
+// own copy of the picture's bytes, so a decode left running across frames (under a cover) stays
+// sound when the picture's resource is released meanwhile; the result then finds no one to take it.
 struct TextureCache::Request {
   std::weak_ptr<PictureTextures> target;
   const PictureTextures* targetId = nullptr;
@@ -182,9 +177,9 @@ void TextureCache::KeepWaiting() {
   }
   for (auto& picture : pictures)
     pool_->Submit([p = std::make_shared<ToKeep::Picture>(std::move(picture)), keep = toKeep_] {
-      p->disk->Store(p->hash, p->width, p->height, p->surface);
-      keep->held -= size_t{4} * static_cast<size_t>(p->surface->w) * static_cast<size_t>(p->surface->h);
-      SDL_FreeSurface(std::exchange(p->surface, nullptr));
+      p->disk->Store(p->hash, p->width, p->height, p->surface.get());
+      p->surface.reset();
+      keep->held -= p->bytes;
     });
 }
 
@@ -495,13 +490,9 @@ void TextureCache::Ready(Request& r, const std::shared_ptr<const PictureDiskCach
   // Told from a rasterisation at the picture's own size or larger: a smaller one may have lost
   // a thin outline.
   if (r.surface->w >= r.naturalWidth && r.surface->h >= r.naturalHeight) r.same = UniformPixel(r.surface);
-  ToKeep::Picture picture;
-  picture.surface = std::exchange(r.surface, nullptr);
+  ToKeep::Picture picture{disk, hash, r.width, r.height, bytes};
+  picture.surface.reset(std::exchange(r.surface, nullptr));
   if (!later) return;
-  picture.disk = disk;
-  picture.hash = hash;
-  picture.width = r.width;
-  picture.height = r.height;
   std::lock_guard lock(r.toKeep->mutex);
   r.toKeep->pictures.push_back(std::move(picture));
 }

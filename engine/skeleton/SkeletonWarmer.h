@@ -10,7 +10,7 @@ namespace Tavoro {
 // Parses the game's skeletons ahead of need, one every `everyFrames` frames while the screen is
 // not covered by a transition: the first level of each story otherwise parsed its characters
 // (up to five, 9 ms) in the frame that built the level. Parsed skeletons stay in the resource
-// cache (it keeps a few dozen), so this costs each one once, in an ordinary frame. The boot
+// cache (up to 16 stay while unused), so this costs each one once, in an ordinary frame. The boot
 // scene puts it on the transition overlay's canvas, which outlives every screen.
 class SkeletonWarmer : public Component {
  public:

@@ -13,7 +13,6 @@ namespace Tavoro {
 
 namespace {
 constexpr int kGlowSegments = 24;
-const std::vector<float> kRingAt{0.3f, 0.55f, 1}, kRingBright{1, 1, 0}, kRingAlpha{0, 1, 1};
 // A wedge across is about this share of its brightest colour (the picture's gradients fade
 // towards the sides).
 constexpr float kWedgeAlpha = 0.9f;
@@ -45,9 +44,9 @@ void SunRays::CollectMeshes(std::vector<MeshBatch>& out) {
                  gameObject() ? gameObject()->name() : std::string());
     warned_ = true;
   }
-  const std::vector<float>& at = fits ? ringAt : kRingAt;
-  const std::vector<float>& bright = fits ? ringBright : kRingBright;
-  const std::vector<float>& alpha = fits ? ringAlpha : kRingAlpha;
+  const std::vector<float>& at = fits ? ringAt : kDefaultRingAt;
+  const std::vector<float>& bright = fits ? ringBright : kDefaultRingBright;
+  const std::vector<float>& alpha = fits ? ringAlpha : kDefaultRingAlpha;
   const size_t rings = at.size();
   const float period = 2 * kPi / static_cast<float>(rays), width = std::clamp(rayWidth, 0.0f, 360.0f / static_cast<float>(rays)) * kPi / 180;
   std::vector<int> side0(rings), side1(rings), faded(rings);

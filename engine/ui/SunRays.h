@@ -25,9 +25,10 @@ class SunRays : public Graphic, public IMeshProvider {
   // radius, rising), how much of the bright colour it has (the rest is the rim's) and of its
   // alpha. By default the wedges grow out of the glow, clear at first, and end in the rim colour.
   // Lists of unequal or too few entries fall back to the default (logged).
-  std::vector<float> ringAt{0.3f, 0.55f, 1};
-  std::vector<float> ringBright{1, 1, 0};
-  std::vector<float> ringAlpha{0, 1, 1};
+  static inline const std::vector<float> kDefaultRingAt{0.3f, 0.55f, 1}, kDefaultRingBright{1, 1, 0}, kDefaultRingAlpha{0, 1, 1};
+  std::vector<float> ringAt = kDefaultRingAt;
+  std::vector<float> ringBright = kDefaultRingBright;
+  std::vector<float> ringAlpha = kDefaultRingAlpha;
 
   void CollectMeshes(std::vector<MeshBatch>& out) override;
 
