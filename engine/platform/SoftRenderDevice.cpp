@@ -658,11 +658,21 @@ Kernels PickKernels(bool wide) {
 // TAVORO_SOFT_SIMD=sse2 holds to the baseline's own instructions (for comparing).
 Kernels kKernels = PickKernels(!(std::getenv("TAVORO_SOFT_SIMD") && std::string(std::getenv("TAVORO_SOFT_SIMD")) == "sse2"));
 
+// One colour along a span, four pixels a store: the compiler leaves a plain fill pixel by pixel,
+// and full-screen covers and clears fill millions of pixels a frame.
+inline void FillSpan(uint32_t* d, uint32_t colour, ptrdiff_t n) {
+  ptrdiff_t i = 0;
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+#endif
+  for (; i < n; ++i) d[i] = colour;
+}
 inline void BlendSpan(uint32_t* d, const uint32_t* s, int n) { kKernels.blendSpan(d, s, n); }
 inline void BlendSpanConst(uint32_t* d, uint32_t colour, int n) { kKernels.blendSpanConst(d, colour, n); }
 // The same, as a store when the colour is opaque and nothing when it is clear.
 inline void OverSpan(uint32_t* d, uint32_t colour, int n) {
-  if (colour >> 24 == 255) std::fill(d, d + n, colour);
+  if (colour >> 24 == 255) FillSpan(d, colour, n);
   else if (colour) BlendSpanConst(d, colour, n);
 }
 inline void TintSpan(uint32_t* p, int n, const Tint& tint) {
@@ -1239,7 +1249,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         const bool plain = !c.blend || (c.color >> 24) == 255;
         for (int y = ry0; y < ry1; ++y) {
           uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
-          if (plain) std::fill(d + rx0, d + rx1, c.color);
+          if (plain) FillSpan(d + rx0, c.color, rx1 - rx0);
           else BlendSpanConst(d + rx0, c.color, rx1 - rx0);
         }
         break;
@@ -1433,9 +1443,9 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 continue;
               }
               if (!t) {
-                std::fill(buf, buf + k, 0xFFFFFFFFu);
+                FillSpan(buf, 0xFFFFFFFFu, k);
               } else if (t->uniform) {
-                std::fill(buf, buf + k, t->pixels.front());
+                FillSpan(buf, t->pixels.front(), k);
               } else if (!sampled) {
                 for (int i = 0; i < k; ++i, u += du, v += dv) buf[i] = clamped(u, v);
               } else {
