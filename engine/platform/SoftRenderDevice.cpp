@@ -1561,8 +1561,8 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
 }
 
 // Drawings unchanged since last frame at either end of a band's list leave the pixels that only
-// they touch as they were; the ones in between (changed, new or gone) are repainted, with
-// everything over and under them there.
+// they touch as they were; of the ones in between, the changed ones are repainted (all of them
+// when drawings came or went), with everything over and under them there.
 size_t SoftRenderDevice::SamePrefix(const BandHistory& now, const BandHistory& last) {
   size_t same = 0;
   while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
@@ -1584,11 +1584,24 @@ constexpr int kDamageGap = 32;
 void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, size_t suffix, const SDL_Rect& band,
                               std::vector<SDL_Rect>& out) {
   const size_t first = out.size();
-  for (const BandHistory* list : {&now, &last})
-    for (size_t i = same; i + suffix < list->boxes.size(); ++i) {
-      const SDL_Rect r = Intersect(list->boxes[i], band);
-      if (r.w > 0 && r.h > 0) out.push_back(r);
-    }
+  auto add = [&](const SDL_Rect& box) {
+    const SDL_Rect r = Intersect(box, band);
+    if (r.w > 0 && r.h > 0) out.push_back(r);
+  };
+  if (now.fingerprints.size() == last.fingerprints.size()) {
+    // The same drawings in the same order, some of them changed (a tile's glint sliding along,
+    // steam rising): a pixel that no changed drawing touches, before or after, is made of the
+    // same drawings as before. A still one listed between changed ones (the floor under a
+    // story's actors) is not repainted for them.
+    for (size_t i = same; i + suffix < now.fingerprints.size(); ++i)
+      if (now.fingerprints[i] != last.fingerprints[i]) {
+        add(now.boxes[i]);
+        add(last.boxes[i]);
+      }
+  } else {
+    for (const BandHistory* list : {&now, &last})
+      for (size_t i = same; i + suffix < list->boxes.size(); ++i) add(list->boxes[i]);
+  }
   // Merge boxes that overlap or nearly touch across, until the rest stand apart.
   std::sort(out.begin() + static_cast<ptrdiff_t>(first), out.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.x < b.x; });
   size_t kept = first;

@@ -287,6 +287,41 @@ TEST(Compositor, RepaintingOnlyTheDamageMatchesAWholeRepaint) {
   }
 }
 
+// A still drawing listed between changing ones (the floor between a story's actors and the
+// tiles' glints) is repainted only where they touch it, whether the drawings keep their number,
+// swap places in the order or one comes and goes; the frames match whole repaints throughout.
+TEST(Compositor, StillDrawingsBetweenChangingOnesAreRepaintedOnlyWhereTheyTouch) {
+  constexpr int W = 200, H = 120;
+  SoftRenderDevice damage(W, H, 2), whole(W, H, 2);
+  whole.SetDamageTracking(false);
+  for (int frame = 0; frame < 24; ++frame) {
+    const float a = static_cast<float>(frame % 7), b = static_cast<float>((frame * 3) % 11);
+    const bool swapped = frame >= 10 && frame < 13, spark = frame >= 16 && frame < 19;
+    for (int k = 0; k < 2; ++k) {
+      SoftRenderDevice& d = k ? whole : damage;
+      d.Clear({30, 40, 50, 255});
+      auto actor = [&] { d.FillRect({10 + a, 20, 20, 60}, {240, 120, 40, 200}); };
+      auto floor = [&] { d.FillRect({0, 50, W, 30}, {90, 70, 50, 230}); };
+      if (swapped) {
+        floor();
+        actor();
+      } else {
+        actor();
+        floor();
+      }
+      if (spark) d.FillRect({100, 30 + b, 6, 6}, {255, 255, 200, 255});
+      d.FillRect({160 + b, 40, 12, 50}, {255, 255, 255, 120});  // a glint
+      d.Finish();
+    }
+    std::vector<uint32_t> pa(W * H), pb(W * H);
+    damage.ReadPixels(pa.data(), W * 4);
+    whole.ReadPixels(pb.data(), W * 4);
+    ASSERT_EQ(pa, pb) << "frame " << frame;
+    // Both moving drawings' old and new places, never the floor's whole width.
+    if (frame > 0 && !swapped && frame != 13 && !spark && frame != 19) EXPECT_LT(damage.paintedPixels(), 60 * H) << "frame " << frame;
+  }
+}
+
 // Under a cover that stays put, what changes beneath it paints nothing; the frames match whole
 // repaints all the same, also once the cover fades and goes.
 TEST(Compositor, ChangesUnderAStillOpaqueCoverPaintNothing) {
