@@ -1561,8 +1561,8 @@ uint64_t SoftRenderDevice::Fingerprint(const Command& c) const {
 }
 
 // Drawings unchanged since last frame at either end of a band's list leave the pixels that only
-// they touch as they were; of the ones in between, the changed ones are repainted (all of them
-// when drawings came or went), with everything over and under them there.
+// they touch as they were; of the ones in between, those changed, come or gone are repainted,
+// with everything over and under them there.
 size_t SoftRenderDevice::SamePrefix(const BandHistory& now, const BandHistory& last) {
   size_t same = 0;
   while (same < now.fingerprints.size() && same < last.fingerprints.size() && now.fingerprints[same] == last.fingerprints[same]) ++same;
@@ -1579,6 +1579,9 @@ size_t SoftRenderDevice::SameSuffix(const BandHistory& now, const BandHistory& l
 namespace {
 // Boxes closer than this are repainted as one: a drawing's fixed cost outweighs a thin strip.
 constexpr int kDamageGap = 32;
+// A band's changed drawings, now's times last frame's, up to which those kept are matched up
+// when drawings came or went.
+constexpr size_t kMaxAligned = 64 * 64;
 }  // namespace
 
 void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, size_t same, size_t suffix, const SDL_Rect& band,
@@ -1598,6 +1601,26 @@ void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, s
         add(now.boxes[i]);
         add(last.boxes[i]);
       }
+  } else if (const size_t n = now.fingerprints.size() - same - suffix, m = last.fingerprints.size() - same - suffix; n * m <= kMaxAligned) {
+    // Drawings came or went (a spark, a puff of steam): the longest run of drawings kept in
+    // order, matched up, is as it was; only the rest are damage.
+    thread_local std::vector<uint16_t> kept;
+    kept.assign((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return kept[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+      for (size_t j = m; j-- > 0;)
+        at(i, j) = now.fingerprints[same + i] == last.fingerprints[same + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    size_t i = 0, j = 0;
+    while (i < n || j < m) {
+      if (i < n && j < m && now.fingerprints[same + i] == last.fingerprints[same + j]) {
+        ++i;
+        ++j;
+      } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+        add(now.boxes[same + i++]);
+      } else {
+        add(last.boxes[same + j++]);
+      }
+    }
   } else {
     for (const BandHistory* list : {&now, &last})
       for (size_t i = same; i + suffix < list->boxes.size(); ++i) add(list->boxes[i]);

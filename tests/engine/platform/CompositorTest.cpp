@@ -318,7 +318,7 @@ TEST(Compositor, StillDrawingsBetweenChangingOnesAreRepaintedOnlyWhereTheyTouch)
     whole.ReadPixels(pb.data(), W * 4);
     ASSERT_EQ(pa, pb) << "frame " << frame;
     // Both moving drawings' old and new places, never the floor's whole width.
-    if (frame > 0 && !swapped && frame != 13 && !spark && frame != 19) EXPECT_LT(damage.paintedPixels(), 60 * H) << "frame " << frame;
+    if (frame > 0 && !swapped && frame != 13) EXPECT_LT(damage.paintedPixels(), 60 * H) << "frame " << frame;
   }
 }
 
