@@ -57,11 +57,13 @@ struct SoftRenderDevice::Texture final : DeviceTexture {
   // what is under its middle as surely as a square one.
   SDL_Rect solid{};
   // Source rectangles drawn from it before, and whether each is of one colour: a nine-slice
-  // panel's stretched middle usually is, and then it is drawn as a fill.
+  // panel's stretched middle usually is, and then it is drawn as a fill. Or else of one colour
+  // along each row (a middle over a gradient running down): then each row is.
   struct Part {
     SDL_Rect rect;
     bool uniform;
     uint32_t pixel;
+    bool rowsUniform;
   };
   mutable std::vector<Part> parts;
 };
@@ -80,6 +82,7 @@ struct SoftRenderDevice::Command {
   double u0 = 0, du = 1, v0 = 0, dv = 1;
   SDL_Rect src{};
   bool exact = false;  // one texel per pixel on whole-pixel offsets
+  bool rowsUniform = false;  // every row of the source rectangle is of one colour
   // Triangles.
   size_t firstTriangle = 0, triangleCount = 0;
   ScaledCopy* scaled = nullptr;  // a scaled copy kept from earlier frames (set at Finish)
@@ -977,8 +980,10 @@ namespace {
 constexpr long kMinUniformPart = 4096;
 constexpr size_t kMaxParts = 32;
 
-// Whether every texel of `r` (inside the texture) is the same, and which.
-bool UniformPart(const SoftRenderDevice::Texture& t, const SDL_Rect& r, uint32_t& pixel) {
+// Whether every texel of `r` (inside the texture) is the same, and which; and whether each of
+// its rows is of one colour.
+bool UniformPart(const SoftRenderDevice::Texture& t, const SDL_Rect& r, uint32_t& pixel, bool& rowsUniform) {
+  rowsUniform = false;
   if (t.uniform) {
     pixel = t.pixels.front();
     return true;
@@ -987,17 +992,20 @@ bool UniformPart(const SoftRenderDevice::Texture& t, const SDL_Rect& r, uint32_t
   for (const auto& part : t.parts)
     if (SDL_RectEquals(&part.rect, &r)) {
       pixel = part.pixel;
+      rowsUniform = part.rowsUniform;
       return part.uniform;
     }
   const uint32_t first = t.pixels[static_cast<size_t>(r.y) * t.width + r.x];
-  bool same = true;
-  for (int y = r.y; same && y < r.y + r.h; ++y) {
+  bool same = true, rows = true;
+  for (int y = r.y; rows && y < r.y + r.h; ++y) {
     const uint32_t* row = t.pixels.data() + static_cast<size_t>(y) * t.width + r.x;
-    same = std::all_of(row, row + r.w, [first](uint32_t p) { return p == first; });
+    rows = std::all_of(row, row + r.w, [row](uint32_t p) { return p == row[0]; });
+    same = same && rows && row[0] == first;
   }
   if (t.parts.size() >= kMaxParts) t.parts.erase(t.parts.begin());
-  t.parts.push_back({r, same, first});
+  t.parts.push_back({r, same, first, rows && !same});
   pixel = first;
+  rowsUniform = rows && !same;
   return same;
 }
 }  // namespace
@@ -1037,7 +1045,7 @@ void SoftRenderDevice::Copy(DeviceTexture* texture, const SDL_Rect& src, const S
     SolidSpan(s.y, s.h, c.v0, c.dv, sy0, sy1);
     if (s.w > 0 && s.h > 0 && sx1 > sx0 && sy1 > sy0) c.solid = Intersect(c.box, {sx0, sy0, sx1 - sx0, sy1 - sy0});
   }
-  if (uint32_t pixel; UniformPart(*t, c.src, pixel)) {
+  if (uint32_t pixel; UniformPart(*t, c.src, pixel, c.rowsUniform)) {
     // Every sample of a one-colour picture (or part of one: samples never leave the source
     // rectangle) is that colour, tinted: a fill gives the same pixels without fetching a texel
     // for each.
@@ -1322,6 +1330,27 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             u += du * k;
           }
         };
+        if (c.rowsUniform && !c.exact) {
+          // Every sample along a row reads texels of one colour, the same two rows' worth: the
+          // row is that colour (filtered down only), tinted.
+          for (int y = ry0; y < ry1; ++y) {
+            const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
+            int ya = v >> 16;
+            uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+            if (ya < by0) ya = by0, fy = 0;
+            if (ya >= by1) ya = by1, fy = 0;
+            uint32_t p = t.pixels[static_cast<size_t>(ya) * t.width + bx0];
+            if (fy) {
+              const uint32_t q = t.pixels[static_cast<size_t>(ya + 1) * t.width + bx0];
+              if (q != p) p = Lerp(p, q, fy);
+            }
+            if (!tint.identity) p = TintPixel(p, tint.packed);
+            uint32_t* d = target_.data() + static_cast<size_t>(y) * width_ + rx0;
+            if (c.blend) OverSpan(d, p, rx1 - rx0);
+            else FillSpan(d, p, rx1 - rx0);
+          }
+          break;
+        }
         ScaledCopy* kept = c.scaled;
         for (int y = ry0; y < ry1; ++y) {
           uint32_t* d = target_.data() + static_cast<size_t>(y) * width_;
@@ -1725,7 +1754,9 @@ void SoftRenderDevice::KeepScaledCopies() {
   for (size_t i = 0; i < commands_.size(); ++i) {
     Command& c = commands_[i];
     // An untinted picture at its own size is copied straight from its texture.
-    if (c.kind != Command::kCopy || (c.exact && c.color == 0xFFFFFFFFu) || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels) continue;
+    // One colour a row (a panel's middle) is as cheap to draw again as to keep.
+    if (c.kind != Command::kCopy || c.rowsUniform || (c.exact && c.color == 0xFFFFFFFFu) || static_cast<long>(c.box.w) * c.box.h < kMinKeptPixels)
+      continue;
     const uint64_t key = fingerprints_[i];
     if (!seen.insert(key).second) continue;
     if (auto it = scaled_.find(key); it != scaled_.end()) {

@@ -73,38 +73,45 @@ TEST(Compositor, CopiesMapTexelsExactlyFlippedOrTintedAndScaledCopiesStayInsideT
 }
 
 TEST(Compositor, AOneColourPartOfAPictureIsDrawnAsItsSamplesWouldBe) {
-  // A nine-slice panel: a border of another colour round a half-clear middle of one colour. With
-  // one texel of the middle spotted, the middle is sampled texel by texel; without, it is drawn
-  // as one colour: away from the spot both must give the same pixels, stretched, tinted or not.
-  auto paint = [](bool spotted, SoftRenderDevice& d) {
-    Picture pic(96, 96, 0x80F0E0D0u);
-    for (int i = 0; i < 96; ++i)
-      for (int j = 0; j < 16; ++j)
-        for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}, std::pair{i, 95 - j}, std::pair{95 - j, i}}) pic.Set(x, y, 0xFF2040A0u);
-    if (spotted) pic.Set(79, 79, 0xFF000000u);
-    DeviceTexture* t = d.CreateTexture(pic.s);
-    d.Clear({30, 90, 60, 255});
-    d.FillRect({0, 60, 300, 60}, {250, 20, 20, 255});
-    d.Copy(t, {16, 16, 64, 64}, {3.3f, 5.6f, 150.5f, 97.25f}, SDL_FLIP_NONE, {200, 255, 120, 230}, true);
-    d.Copy(t, {16, 16, 64, 64}, {200, 10, 64, 64}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
-    d.Copy(t, {16, 16, 64, 64}, {170, 80, 120.7f, 30}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}, false);
-    d.Finish();
-  };
-  SoftRenderDevice one(300, 120, 1), sampled(300, 120, 1);
-  paint(false, one);
-  paint(true, sampled);
-  // Where the spot lands: the stretched copy's far corner, the exact copy's last pixel, the
-  // flipped copy's left end.
-  auto nearSpot = [](int x, int y) { return (x >= 144 && y >= 92 && y < 104) || (x == 263 && y == 73) || (x < 176 && y >= 80 && x >= 170); };
-  int compared = 0;
-  for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 300; ++x) {
-      if (nearSpot(x, y)) continue;
-      ASSERT_EQ(one.PixelAt(x, y), sampled.PixelAt(x, y)) << x << "," << y;
-      ++compared;
-    }
-  EXPECT_GT(compared, 30000);
-  EXPECT_NE(one.PixelAt(263, 73), sampled.PixelAt(263, 73)) << "the spotted middle was sampled";
+  // A nine-slice panel: a border of another colour round a half-clear middle of one colour, or
+  // of one colour a row (a gradient running down). With one texel of the middle spotted, the
+  // middle is sampled texel by texel; without, it is drawn as one colour, or a colour a row:
+  // away from the spot both must give the same pixels, stretched, tinted, flipped or not.
+  for (const bool rowsVary : {false, true}) {
+    auto paint = [rowsVary](bool spotted, SoftRenderDevice& d) {
+      Picture pic(96, 96, 0x80F0E0D0u);
+      if (rowsVary)
+        for (int y = 16; y < 80; ++y)
+          for (int x = 16; x < 80; ++x) pic.Set(x, y, 0x80F0E000u | static_cast<uint32_t>(60 + 2 * y));
+      for (int i = 0; i < 96; ++i)
+        for (int j = 0; j < 16; ++j)
+          for (auto [x, y] : {std::pair{i, j}, std::pair{j, i}, std::pair{i, 95 - j}, std::pair{95 - j, i}}) pic.Set(x, y, 0xFF2040A0u);
+      if (spotted) pic.Set(79, 79, 0xFF000000u);
+      DeviceTexture* t = d.CreateTexture(pic.s);
+      d.Clear({30, 90, 60, 255});
+      d.FillRect({0, 60, 300, 60}, {250, 20, 20, 255});
+      d.Copy(t, {16, 16, 64, 64}, {3.3f, 5.6f, 150.5f, 97.25f}, SDL_FLIP_NONE, {200, 255, 120, 230}, true);
+      d.Copy(t, {16, 16, 64, 64}, {200, 10, 64, 64}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      d.Copy(t, {16, 16, 64, 64}, {170, 80, 120.7f, 30}, SDL_FLIP_HORIZONTAL, {255, 255, 255, 255}, false);
+      d.Finish();
+    };
+    SoftRenderDevice one(300, 120, 1), sampled(300, 120, 1);
+    paint(false, one);
+    paint(true, sampled);
+    // Where the spot lands: the stretched copy's far corner, the exact copy's last pixel, the
+    // flipped copy's left end.
+    auto nearSpot = [](int x, int y) { return (x >= 144 && y >= 92 && y < 104) || (x == 263 && y == 73) || (x < 176 && y >= 80 && x >= 170); };
+    int compared = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 300; ++x) {
+        if (nearSpot(x, y)) continue;
+        ASSERT_EQ(one.PixelAt(x, y), sampled.PixelAt(x, y)) << x << "," << y << (rowsVary ? " (rows of one colour)" : "");
+        ++compared;
+      }
+    EXPECT_GT(compared, 30000);
+    EXPECT_NE(one.PixelAt(263, 73), sampled.PixelAt(263, 73)) << "the spotted middle was sampled";
+    if (rowsVary) EXPECT_NE(one.PixelAt(60, 20), one.PixelAt(60, 80)) << "the middle's rows differ";
+  }
 }
 
 TEST(Compositor, TrianglesSharingAnEdgePaintItOnce) {
