@@ -1300,6 +1300,15 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         // From the drawing's own left edge, so a partial repaint samples what a whole one does.
         const auto uLeft = static_cast<int32_t>(std::lround((c.u0 + c.du * c.box.x - 0.5) * 65536));
         // One row of the drawing's source pixels, scaled and tinted, over [from, to).
+        // The source row under output row `y` and the weight of the one below it (0: none).
+        auto sourceRow = [&](int y, uint32_t& fy) {
+          const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
+          int ya = v >> 16;
+          fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+          if (ya < by0) ya = by0, fy = 0;
+          if (ya >= by1) ya = by1, fy = 0;
+          return t.pixels.data() + static_cast<size_t>(ya) * t.width;
+        };
         auto fetchRow = [&](int y, int from, int to, uint32_t* out) {
           if (c.exact) {
             // A tinted picture at its own size: kept, it is tinted once.
@@ -1315,12 +1324,8 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
             return;
           }
           // The two source rows and their weight are the same along the row.
-          const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
-          int ya = v >> 16;
-          uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-          if (ya < by0) ya = by0, fy = 0;
-          if (ya >= by1) ya = by1, fy = 0;
-          const uint32_t* r0 = t.pixels.data() + static_cast<size_t>(ya) * t.width;
+          uint32_t fy;
+          const uint32_t* r0 = sourceRow(y, fy);
           const ScaledRow row{r0, fy ? r0 + t.width : nullptr, fy, bx0, bx1};
           int32_t u = uLeft + du * (from - c.box.x);
           for (int x = from; x < to; x += kChunk) {
@@ -1334,16 +1339,10 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           // Every sample along a row reads texels of one colour, the same two rows' worth: the
           // row is that colour (filtered down only), tinted.
           for (int y = ry0; y < ry1; ++y) {
-            const auto v = static_cast<int32_t>(std::lround((c.v0 + c.dv * y - 0.5) * 65536));
-            int ya = v >> 16;
-            uint32_t fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-            if (ya < by0) ya = by0, fy = 0;
-            if (ya >= by1) ya = by1, fy = 0;
-            uint32_t p = t.pixels[static_cast<size_t>(ya) * t.width + bx0];
-            if (fy) {
-              const uint32_t q = t.pixels[static_cast<size_t>(ya + 1) * t.width + bx0];
-              if (q != p) p = Lerp(p, q, fy);
-            }
+            uint32_t fy;
+            const uint32_t* r0 = sourceRow(y, fy);
+            uint32_t p = r0[bx0];
+            if (fy && r0[t.width + bx0] != p) p = Lerp(p, r0[t.width + bx0], fy);
             if (!tint.identity) p = TintPixel(p, tint.packed);
             uint32_t* d = target_.data() + static_cast<size_t>(y) * width_ + rx0;
             if (c.blend) OverSpan(d, p, rx1 - rx0);
@@ -1633,9 +1632,10 @@ void SoftRenderDevice::Damage(const BandHistory& now, const BandHistory& last, s
   } else if (const size_t n = now.fingerprints.size() - same - suffix, m = last.fingerprints.size() - same - suffix; n * m <= kMaxAligned) {
     // Drawings came or went (a spark, a puff of steam): the longest run of drawings kept in
     // order, matched up, is as it was; only the rest are damage.
-    thread_local std::vector<uint16_t> kept;
-    kept.assign((n + 1) * (m + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return kept[i * (m + 1) + j]; };
+    // Lengths of the longest such runs from each pair of places on.
+    thread_local std::vector<uint16_t> runs;
+    runs.assign((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return runs[i * (m + 1) + j]; };
     for (size_t i = n; i-- > 0;)
       for (size_t j = m; j-- > 0;)
         at(i, j) = now.fingerprints[same + i] == last.fingerprints[same + j] ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
