@@ -1720,11 +1720,28 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
   bd.lastSame = same;
   if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, bounds) &&
       std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
-    for (const SDL_Rect& r : rects) {
-      copyRows(r, false);
-      Paint(r, now.indices[held - 1] + 1);
+    const size_t from = now.indices[held - 1] + 1;
+    // More drawings over the held ones have stayed as they were two frames running (a popup's
+    // dim come in over a screen that moves under it): when they cover enough of the band, the
+    // backdrop takes them in, or they would be repainted wherever anything over them changes.
+    long deeper = 0;
+    if (same > held && same == lastSame)
+      for (size_t i = held; i < same; ++i) deeper += static_cast<long>(now.boxes[i].w) * now.boxes[i].h;
+    if (deeper < kMinBackdropPixels) {
+      for (const SDL_Rect& r : rects) {
+        copyRows(r, false);
+        Paint(r, from);
+      }
+      return painted;
     }
-    return painted;
+    const size_t split = now.indices[same - 1] + 1;
+    const SDL_Rect area = bd.area;
+    copyRows(area, false);
+    Paint(area, from, split);
+    copyRows(area, true);
+    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
+    Paint(area, split);
+    return static_cast<long>(area.w) * area.h;
   }
   if (held > 0 && (held > now.fingerprints.size() || !std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin()))) {
     bd.fingerprints.clear();
