@@ -758,26 +758,41 @@ void CentreSpan(double from, double size, int& first, int& end) {
   end = static_cast<int>(std::ceil(from + size - 0.5));
 }
 
+// The run [l, r) of opaque texels through the middle column of a row of `w` (empty when that
+// texel is not opaque), read four at a time out from the middle: a background is opaque across
+// nearly all of every row. Worked out as each row is made, while it is still in the cache.
+void OpaqueRun(const uint32_t* row, int w, bool rowOpaque, int& l, int& r) {
+  const int cx = w / 2;
+  l = r = cx;
+  if (rowOpaque) {
+    l = 0;
+    r = w;
+    return;
+  }
+  if ((row[cx] >> 24) != 255) return;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto opaque4 = [&](const uint32_t* p) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alpha), alpha)) == 0xFFFF;
+  };
+  while (l >= 4 && opaque4(row + l - 4)) l -= 4;
+#endif
+  while (l > 0 && (row[l - 1] >> 24) == 255) --l;
+  r = cx + 1;
+#if defined(__SSE2__)
+  while (r + 4 <= w && opaque4(row + r)) r += 4;
+#endif
+  while (r < w && (row[r] >> 24) == 255) ++r;
+}
+
 // A large rectangle of opaque texels about the picture's middle ({} when it is too small to hide
-// much): each row's opaque run through the middle column, then rows taken in above or below, the
+// much), from each row's opaque run through the middle column: rows taken in above or below, the
 // one that keeps the larger rectangle first. Art's pictures (tiles, panels, round badges) are
-// convex enough for that to find about the largest, and it reads little more than the run.
-SDL_Rect SolidRect(const TexelVector& px, int w, int h) {
+// convex enough for that to find about the largest.
+SDL_Rect SolidRect(const std::vector<int>& left, const std::vector<int>& right, int w, int h) {
   constexpr long kMinSolidTexels = 256;
   if (static_cast<long>(w) * h < kMinSolidTexels) return {};
-  const int cx = w / 2, cy = h / 2;
-  auto opaque = [&](int x, int y) { return (px[static_cast<size_t>(y) * w + x] >> 24) == 255; };
-  std::vector<int> left(h), right(h);  // each row's run [left, right) through column cx
-  for (int y = 0; y < h; ++y) {
-    int l = cx, r = cx;
-    if (opaque(cx, y)) {
-      while (l > 0 && opaque(l - 1, y)) --l;
-      r = cx + 1;
-      while (r < w && opaque(r, y)) ++r;
-    }
-    left[y] = l;
-    right[y] = r;
-  }
+  const int cy = h / 2;
   int top = cy, bottom = cy + 1, l = left[cy], r = right[cy];
   SDL_Rect best{l, top, r - l, 1};
   long bestArea = r - l;
@@ -842,6 +857,7 @@ SoftRenderDevice::~SoftRenderDevice() {
 void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pitch) {
   bool opaque = true;
   int cx0 = t.width, cy0 = t.height, cx1 = -1, cy1 = -1;
+  std::vector<int> left(t.height), right(t.height);  // each row's opaque run through the middle
   for (int y = 0; y < t.height; ++y) {
     // Rows may be the texture's own (pixels read back into it): each pixel is read before it is
     // written.
@@ -851,6 +867,7 @@ void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pit
     int first = t.width, last = -1;
     kKernels.premultiplySpan(row, out, t.width, rowOpaque, first, last);
     opaque &= rowOpaque;
+    OpaqueRun(out, t.width, rowOpaque, left[y], right[y]);
     if (last >= 0) {
       cx0 = std::min(cx0, first);
       cx1 = std::max(cx1, last);
@@ -859,7 +876,7 @@ void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pit
     }
   }
   if (cx1 >= 0) t.content = {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
-  t.solid = opaque ? SDL_Rect{0, 0, t.width, t.height} : SolidRect(t.pixels, t.width, t.height);
+  t.solid = opaque ? SDL_Rect{0, 0, t.width, t.height} : SolidRect(left, right, t.width, t.height);
   t.opaque = opaque;
   const uint32_t firstPixel = t.pixels.empty() ? 0 : t.pixels.front();
   t.uniform = !t.pixels.empty() && std::all_of(t.pixels.begin(), t.pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
