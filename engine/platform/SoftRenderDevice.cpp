@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -1399,9 +1400,18 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         // Samples with their right and lower neighbours inside the texture need no clamping.
         const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
         constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
-        auto clamped = [&](int64_t u, int64_t v) {
-          return Sample(t->pixels.data(), t->width, static_cast<int32_t>(std::clamp(u, -kFar, kFar)),
-                        static_cast<int32_t>(std::clamp(v, -kFar, kFar)), 0, tx1, 0, ty1);
+        // Clamped samples lie at the picture's edges, which in art are clear: a sample whose texels
+        // all lie beyond the content's box, on a side the content does not reach, is clear too.
+        const SDL_Rect content = t ? t->content : SDL_Rect{};
+        const int64_t clearLeft = content.x > 0 ? content.x - 1 : INT64_MIN, clearTop = content.y > 0 ? content.y - 1 : INT64_MIN;
+        const int64_t clearRight = content.x + content.w <= tx1 ? content.x + content.w : INT64_MAX;
+        const int64_t clearBelow = content.y + content.h <= ty1 ? content.y + content.h : INT64_MAX;
+        auto clamped = [&](int64_t u, int64_t v) -> uint32_t {
+          u = std::clamp(u, -kFar, kFar);
+          v = std::clamp(v, -kFar, kFar);
+          const int64_t a = u >> 16, b = v >> 16;
+          if (a < clearLeft || a >= clearRight || b < clearTop || b >= clearBelow) return 0;
+          return Sample(t->pixels.data(), t->width, static_cast<int32_t>(u), static_cast<int32_t>(v), 0, tx1, 0, ty1);
         };
         // Each row's span and texel coordinates, worked out once for all its columns.
         struct RowSpan {

@@ -604,44 +604,48 @@ TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
   }
 }
 
-// A picture's clear margins are not sampled: the turned picture paints what it paints when a
-// texel in its far corner is almost clear instead (so that nothing is left out), but near there.
+// A picture's clear margins are not sampled, nor its clamped edges beyond its content: the turned
+// picture paints what it paints when a texel in its far corner is almost clear instead (so that
+// nothing is left out), but near there.
 TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {
   constexpr int W = 200, H = 200;
-  std::unique_ptr<Picture> art(Art(80, 60, 12, false)), marked(Art(80, 60, 12, false));
-  marked->Set(79, 59, 0x01FFFFFFu);
-  auto paint = [&](Picture& pic, float angle, float scale) {
-    SoftRenderDevice d(W, H, 1);
-    DeviceTexture* t = d.CreateTexture(pic.s);
-    d.Clear({30, 60, 90, 255});
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-      const float px = ((i == 1 || i == 2) ? 40.0f : -40.0f) * scale, py = (i >= 2 ? 30.0f : -30.0f) * scale;
-      v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
-               i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    d.Geometry(t, v, 4, idx, 6);
-    d.Finish();
-    std::vector<uint32_t> out(W * H);
-    d.ReadPixels(out.data(), W * 4);
-    // Where the corner texel lands: the picture's corner (1, 1) turned and scaled.
-    const float px = 40 * scale, py = 30 * scale;
-    return std::make_pair(out, SDL_FPoint{100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle)});
-  };
-  for (const float angle : {0.0f, 0.4f, 1.3f, 2.9f, 4.4f})
-    for (const float scale : {0.45f, 1.0f, 2.3f}) {
-      const auto [plain, corner] = paint(*art, angle, scale);
-      const auto [reference, unused] = paint(*marked, angle, scale);
-      int compared = 0;
-      for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-          if (std::hypot(x + 0.5f - corner.x, y + 0.5f - corner.y) < 3 * scale + 2) continue;
-          ++compared;
-          ASSERT_EQ(plain[y * W + x], reference[y * W + x]) << "angle " << angle << " scale " << scale << " at " << x << "," << y;
-        }
-      EXPECT_GT(compared, W * H * 9 / 10);
-    }
+  // Wide margins, and a margin of one texel, which the samples at the picture's edge read.
+  for (const int margin : {12, 1}) {
+    std::unique_ptr<Picture> art(Art(80, 60, margin, false)), marked(Art(80, 60, margin, false));
+    marked->Set(79, 59, 0x01FFFFFFu);
+    auto paint = [&](Picture& pic, float angle, float scale) {
+      SoftRenderDevice d(W, H, 1);
+      DeviceTexture* t = d.CreateTexture(pic.s);
+      d.Clear({30, 60, 90, 255});
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) {
+        const float px = ((i == 1 || i == 2) ? 40.0f : -40.0f) * scale, py = (i >= 2 ? 30.0f : -30.0f) * scale;
+        v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
+                 i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+      }
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      d.Geometry(t, v, 4, idx, 6);
+      d.Finish();
+      std::vector<uint32_t> out(W * H);
+      d.ReadPixels(out.data(), W * 4);
+      // Where the corner texel lands: the picture's corner (1, 1) turned and scaled.
+      const float px = 40 * scale, py = 30 * scale;
+      return std::make_pair(out, SDL_FPoint{100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle)});
+    };
+    for (const float angle : {0.0f, 0.4f, 1.3f, 2.9f, 4.4f})
+      for (const float scale : {0.45f, 1.0f, 2.3f}) {
+        const auto [plain, corner] = paint(*art, angle, scale);
+        const auto [reference, unused] = paint(*marked, angle, scale);
+        int compared = 0;
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            if (std::hypot(x + 0.5f - corner.x, y + 0.5f - corner.y) < 3 * scale + 2) continue;
+            ++compared;
+            ASSERT_EQ(plain[y * W + x], reference[y * W + x]) << "margin " << margin << " angle " << angle << " scale " << scale << " at " << x << "," << y;
+          }
+        EXPECT_GT(compared, W * H * 9 / 10);
+      }
+  }
 }
 
 // The busy test scene through our compositor and through SDL's own software renderer: the same
