@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,21 +22,66 @@
 
 namespace Tavoro {
 
+namespace {
+// The lines of every mini story make a document of several hundred kilobytes: read once, not at
+// every solve (each level's screen is new, and the text may have been read again meanwhile).
+struct Parsed {
+  size_t size = 0, hash = 0;
+  std::optional<StoryLines> lines;
+  bool Holds(size_t textSize, size_t textHash) const { return lines && size == textSize && hash == textHash; }
+};
+// Written by the worker that reads the lines ahead, or by a story that cannot wait for one.
+std::mutex parsedMutex;
+std::condition_variable parsedDone;
+Parsed parsed;
+bool parsing = false;
+constexpr long kReadAheadFrames = 60;
+}  // namespace
+
 void StoryDirector::Awake() {
   // Subscribed after the story object on the same node, so its choice is known here.
   AddTo(MessageBus::Default().Receive<AnimStoryMessage>([this](const AnimStoryMessage& m) { OnAnimStory(m); }));
+  // Reading the lines took the first story's first frame 15 ms: they are read on a worker a
+  // second after the level shows, long before its word is solved, and neither while the screen
+  // builds under the cover nor while the cover fades, the dearest frames, on a machine of one
+  // core. The story object hides itself until its story, so this cannot wait for its Start.
+  Scheduler& scheduler = World::Current().scheduler();
+  scheduler.When([] { return !World::Current().ScreenCovered(); }, lifetime(),
+                 [this, &scheduler] { scheduler.AfterFrames(kReadAheadFrames, lifetime(), [this] { ReadLinesAhead(); }); });
+}
+
+void StoryDirector::ReadLinesAhead() {
+  auto text = World::Current().resources().Load<TextAsset>(linesPath);
+  if (!text) return;
+  const size_t size = text->text.size(), hash = std::hash<std::string>{}(text->text);
+  {
+    std::lock_guard lock(parsedMutex);
+    if (parsing || parsed.Holds(size, hash)) return;
+    parsing = true;
+  }
+  World::Current().scheduler().RunOnWorker(
+      [copy = text->text, size, hash] {
+        // A broken text is logged when a story asks for it.
+        std::optional<StoryLines> lines = StoryLines::Parse(copy);
+        const size_t stories = lines ? lines->miniStories().size() : 0;
+        std::lock_guard lock(parsedMutex);
+        if (lines) parsed = {size, hash, std::move(lines)};
+        parsing = false;
+        parsedDone.notify_all();
+        return stories;
+      },
+      [](size_t stories) {
+        if (stories) spdlog::debug("Story lines read ahead: {} mini stories", stories);
+      },
+      lifetime());
 }
 
 const StoryLines* StoryDirector::ParsedLines(const std::string& text) const {
-  // The lines of every mini story make a document of several hundred kilobytes: read once, not at
-  // every solve (each level's screen is new, and the text may have been read again meanwhile).
-  struct Parsed {
-    size_t size = 0, hash = 0;
-    std::optional<StoryLines> lines;
-  };
-  static Parsed parsed;
   const size_t hash = std::hash<std::string>{}(text);
-  if (!parsed.lines || parsed.size != text.size() || parsed.hash != hash) {
+  std::unique_lock lock(parsedMutex);
+  // Lines being read ahead are nearly read: waiting costs less than reading them again.
+  parsedDone.wait(lock, [] { return !parsing; });
+  if (!parsed.Holds(text.size(), hash)) {
     std::string problem;
     parsed = {text.size(), hash, StoryLines::Parse(text, &problem)};
     if (!parsed.lines) {

@@ -28,6 +28,8 @@ class StoryDirector : public Component {
 
  private:
   void OnAnimStory(const AnimStoryMessage& message);
+  // Parses the lines on a worker unless they are parsed already.
+  void ReadLinesAhead();
   // The lines read from `text`, kept while the text stays the same; null (logged) when broken.
   const StoryLines* ParsedLines(const std::string& text) const;
   void DressStage(const std::string& backgroundName);

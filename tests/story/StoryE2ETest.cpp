@@ -37,6 +37,12 @@ TEST(StoryLevelOne, ThePlacePlaysBehindTheBoardAndTheStoryGrantsFiveBombs) {
   ASSERT_NE(gm, nullptr);
   for (int i = 0; i < 60 * 10 && !gm->BoardReady(); ++i) h.Frames(1);
   ASSERT_TRUE(gm->BoardReady());
+  // The story's lines are read on a worker while the level shows, not in the story's first frame.
+  for (int i = 0; i < 60 * 3 && !h.Logged("Story lines read ahead"); ++i) {
+    h.Frames(1);
+    h.world().scheduler().WaitForWorkers();
+  }
+  EXPECT_TRUE(h.Logged("Story lines read ahead"));
 
   AnimCompleteStory* place = Playing(h.world(), true);
   ASSERT_NE(place, nullptr) << "no background scene behind the board";
