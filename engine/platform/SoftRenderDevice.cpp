@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,82 @@
 namespace Tavoro {
 
 namespace {
+// The memory of a large picture (a place, full-screen), kept a moment after its texture goes:
+// the next screen's place is mostly of the same size and takes it over. Fresh memory of that size
+// cost the worker reading the picture back from the disk some three thousand page faults (7 ms,
+// more than the reading itself), and giving it back cost the frame that let the texture go 1 to
+// 2 ms. At most a place or so waits, for half a second at most.
+class LargeBlocks {
+ public:
+  static constexpr size_t kFrom = size_t{4} << 20;
+  static void* Take(size_t bytes) {
+    if (Pool* pool = Live()) {
+      std::lock_guard lock(pool->mutex);
+      for (auto it = pool->kept.begin(); it != pool->kept.end(); ++it)
+        if (it->bytes == bytes) {
+          void* p = it->memory;
+          pool->held -= bytes;
+          pool->kept.erase(it);
+          return p;
+        }
+    }
+    return ::operator new(bytes);
+  }
+  static void Give(void* p, size_t bytes) {
+    std::vector<void*> freed;
+    if (Pool* pool = Live(); pool && bytes <= kHeldBytes) {
+      std::lock_guard lock(pool->mutex);
+      // The longest kept make room.
+      while (!pool->kept.empty() && pool->held + bytes > kHeldBytes) freed.push_back(pool->TakeOldest());
+      pool->kept.push_back({p, bytes, std::chrono::steady_clock::now()});
+      pool->held += bytes;
+      p = nullptr;
+    }
+    if (p) ::operator delete(p);
+    for (void* q : freed) ::operator delete(q);
+  }
+  // Lets go of the blocks kept longer than their moment.
+  static void Trim() {
+    std::vector<void*> freed;
+    if (Pool* pool = Live()) {
+      std::lock_guard lock(pool->mutex);
+      const auto now = std::chrono::steady_clock::now();
+      while (!pool->kept.empty() && now - pool->kept.front().since > kKeptFor) freed.push_back(pool->TakeOldest());
+    }
+    for (void* q : freed) ::operator delete(q);
+  }
+
+ private:
+  static constexpr size_t kHeldBytes = size_t{12} << 20;
+  static constexpr std::chrono::milliseconds kKeptFor{500};
+  struct Block {
+    void* memory;
+    size_t bytes;
+    std::chrono::steady_clock::time_point since;
+  };
+  struct Pool {
+    std::mutex mutex;
+    std::vector<Block> kept;  // oldest first
+    size_t held = 0;
+    void* TakeOldest() {
+      void* p = kept.front().memory;
+      held -= kept.front().bytes;
+      kept.erase(kept.begin());
+      return p;
+    }
+    ~Pool() {
+      for (const Block& b : kept) ::operator delete(b.memory);
+      gone = true;
+    }
+  };
+  // Textures let go after the pool at exit free their memory at once.
+  static inline bool gone = false;
+  static Pool* Live() {
+    static Pool pool;
+    return gone ? nullptr : &pool;
+  }
+};
+
 // Leaves new elements unset when a vector grows: a texture's pixels are all written as it is
 // made, and clearing a screenful first was a pass over memory of its own.
 template <class T>
@@ -40,6 +117,13 @@ struct Unset : std::allocator<T> {
   template <class U, class... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  T* allocate(size_t n) {
+    return n * sizeof(T) >= LargeBlocks::kFrom ? static_cast<T*>(LargeBlocks::Take(n * sizeof(T))) : std::allocator<T>::allocate(n);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) >= LargeBlocks::kFrom) LargeBlocks::Give(p, n * sizeof(T));
+    else std::allocator<T>::deallocate(p, n);
   }
 };
 using TexelVector = std::vector<uint32_t, Unset<uint32_t>>;
@@ -1831,6 +1915,7 @@ void SoftRenderDevice::KeepScaledCopies() {
 }
 
 void SoftRenderDevice::Finish() {
+  LargeBlocks::Trim();
   static const bool trace = getenv("TAVORO_PAINT_TRACE") != nullptr;
   const auto traceStart = std::chrono::steady_clock::now();
   paintedPixels_ = 0;

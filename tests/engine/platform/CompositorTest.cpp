@@ -224,6 +224,27 @@ TEST(Compositor, PicturesBecomeTheSameTexelsWhicheverLoopMakesThem) {
   SoftRenderDevice::UseWideVectors(true);
 }
 
+// A screen-sized picture takes over the memory of one of its size just gone (the next level's
+// place): it shows its own texels, whatever the last one left there; one of a single colour, which
+// keeps one texel and gives the rest back, too.
+TEST(Compositor, APictureInTheMemoryOfOneJustGoneShowsItsOwnTexels) {
+  constexpr int W = 1100, H = 1000;  // 4.4 MB
+  Picture first(W, H, 0xFF102030u), second(W, H, 0), plain(W, H, 0xFF607080u);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) second.Set(x, y, 0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | uint32_t((x + y) % 256));
+  SoftRenderDevice d(W, H, 1);
+  for (Picture* next : {&second, &plain, &second}) {
+    d.DestroyTexture(d.CreateTexture(first.s));
+    DeviceTexture* t = d.CreateTexture(next->s);
+    d.Copy(t, {0, 0, W, H}, {0, 0, W, H}, SDL_FLIP_NONE, {255, 255, 255, 255}, false);
+    d.Finish();
+    for (int y = 0; y < H; y += 7)
+      for (int x = 0; x < W; x += 5)
+        ASSERT_EQ(d.PixelAt(x, y), static_cast<uint32_t*>(next->s->pixels)[y * next->s->pitch / 4 + x]) << x << "," << y;
+    d.DestroyTexture(t);
+  }
+}
+
 TEST(Compositor, ThreadCountDoesNotChangeThePicture) {
   auto paint = [](int threads) {
     SoftRenderDevice d(200, 300, threads);
