@@ -27,7 +27,8 @@ namespace {
 // the next screen's place is mostly of the same size and takes it over. Fresh memory of that size
 // cost the worker reading the picture back from the disk some three thousand page faults (7 ms,
 // more than the reading itself), and giving it back cost the frame that let the texture go 1 to
-// 2 ms. At most a place or so waits, for half a second at most.
+// 2 ms. At most a place or so waits, for half a second of frames at most: a screen changes
+// behind its cover within a few frames.
 class LargeBlocks {
  public:
   static constexpr size_t kFrom = size_t{4} << 20;
@@ -50,36 +51,37 @@ class LargeBlocks {
       std::lock_guard lock(pool->mutex);
       // The longest kept make room.
       while (!pool->kept.empty() && pool->held + bytes > kHeldBytes) freed.push_back(pool->TakeOldest());
-      pool->kept.push_back({p, bytes, std::chrono::steady_clock::now()});
+      pool->kept.push_back({p, bytes, pool->frame});
       pool->held += bytes;
       p = nullptr;
     }
     if (p) ::operator delete(p);
     for (void* q : freed) ::operator delete(q);
   }
-  // Lets go of the blocks kept longer than their moment.
+  // A frame was painted: lets go of the blocks kept longer than their moment.
   static void Trim() {
     std::vector<void*> freed;
     if (Pool* pool = Live()) {
       std::lock_guard lock(pool->mutex);
-      const auto now = std::chrono::steady_clock::now();
-      while (!pool->kept.empty() && now - pool->kept.front().since > kKeptFor) freed.push_back(pool->TakeOldest());
+      ++pool->frame;
+      while (!pool->kept.empty() && pool->frame - pool->kept.front().since > kKeptFrames) freed.push_back(pool->TakeOldest());
     }
     for (void* q : freed) ::operator delete(q);
   }
 
  private:
   static constexpr size_t kHeldBytes = size_t{12} << 20;
-  static constexpr std::chrono::milliseconds kKeptFor{500};
+  static constexpr long kKeptFrames = 30;
   struct Block {
     void* memory;
     size_t bytes;
-    std::chrono::steady_clock::time_point since;
+    long since;  // the frame it was let go in
   };
   struct Pool {
     std::mutex mutex;
     std::vector<Block> kept;  // oldest first
     size_t held = 0;
+    long frame = 0;
     void* TakeOldest() {
       void* p = kept.front().memory;
       held -= kept.front().bytes;
