@@ -51,6 +51,12 @@ void StoryDirector::Awake() {
 }
 
 void StoryDirector::ReadLinesAhead() {
+  {
+    // Read once a run: a story checks them against its text all the same, and reads them again
+    // if that changed.
+    std::lock_guard lock(parsedMutex);
+    if (parsing || parsed.lines) return;
+  }
   auto text = World::Current().resources().Load<TextAsset>(linesPath);
   if (!text) return;
   const size_t size = text->text.size(), hash = std::hash<std::string>{}(text->text);

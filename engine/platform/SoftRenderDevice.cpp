@@ -1831,6 +1831,18 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
   const size_t held = bd.fingerprints.size();
   const size_t lastSame = bd.lastSame;
   bd.lastSame = same;
+  // Paints `area` whole from drawing `begin` on, keeping what the same leading drawings paint
+  // there as the band's backdrop on the way.
+  auto keep = [&](SDL_Rect area, size_t begin) {
+    const size_t split = now.indices[same - 1] + 1;
+    Paint(area, begin, split);
+    bd.area = area;
+    bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
+    copyRows(area, true);
+    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
+    Paint(area, split);
+    return static_cast<long>(area.w) * area.h;
+  };
   if (held > 0 && held <= now.fingerprints.size() && Contains(bd.area, bounds) &&
       std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin())) {
     const size_t from = now.indices[held - 1] + 1;
@@ -1847,14 +1859,8 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
       }
       return painted;
     }
-    const size_t split = now.indices[same - 1] + 1;
-    const SDL_Rect area = bd.area;
-    copyRows(area, false);
-    Paint(area, from, split);
-    copyRows(area, true);
-    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
-    Paint(area, split);
-    return static_cast<long>(area.w) * area.h;
+    copyRows(bd.area, false);
+    return keep(bd.area, from);
   }
   if (held > 0 && (held > now.fingerprints.size() || !std::equal(bd.fingerprints.begin(), bd.fingerprints.end(), now.fingerprints.begin()))) {
     bd.fingerprints.clear();
@@ -1862,17 +1868,7 @@ long SoftRenderDevice::PaintBand(Backdrop& bd, const BandHistory& now, size_t sa
   }
   // The same leading drawings stayed unchanged two frames running: keep what they paint, over
   // the whole band, so that the damage may wander about it from frame to frame.
-  if (same > 0 && same == lastSame && static_cast<long>(bounds.w) * bounds.h >= kMinBackdropPixels) {
-    const size_t split = now.indices[same - 1] + 1;
-    const SDL_Rect& area = bd.band;
-    Paint(area, 0, split);
-    bd.area = area;
-    bd.pixels.resize(static_cast<size_t>(area.w) * area.h);
-    copyRows(area, true);
-    bd.fingerprints.assign(now.fingerprints.begin(), now.fingerprints.begin() + static_cast<ptrdiff_t>(same));
-    Paint(area, split);
-    return static_cast<long>(area.w) * area.h;
-  }
+  if (same > 0 && same == lastSame && static_cast<long>(bounds.w) * bounds.h >= kMinBackdropPixels) return keep(bd.band, 0);
   for (const SDL_Rect& r : rects) Paint(r);
   return painted;
 }
