@@ -259,8 +259,8 @@ void Renderer::DrawWorldPass(World& world, Camera* cam) {
     if (g.GetComponent<Canvas>()) return;  // UI trees draw in the canvas pass
     for (auto& comp : g.components()) {
       if (!comp->enabled() || comp->IsDestroyed()) continue;
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(comp.get())) items.push_back({sr->sortingOrder, seq++, sr, nullptr, &g});
-      else if (auto* mp = dynamic_cast<IMeshProvider*>(comp.get())) items.push_back({mp->MeshSortingOrder(), seq++, nullptr, mp, &g});
+      if (auto* sr = ComponentAs<SpriteRenderer>(comp.get())) items.push_back({sr->sortingOrder, seq++, sr, nullptr, &g});
+      else if (auto* mp = ComponentAs<IMeshProvider>(comp.get())) items.push_back({mp->MeshSortingOrder(), seq++, nullptr, mp, &g});
     }
     for (auto& ch : g.children()) walk(*ch);
   };
@@ -337,15 +337,15 @@ void Renderer::DrawUiNode(GameObject& node, const Affine2D& px, SDL_Rect clip) {
   for (auto& comp : node.components()) {
     if (!comp->enabled() || comp->IsDestroyed()) continue;
     Component* c = comp.get();
-    auto* g = dynamic_cast<Graphic*>(c);
-    auto* mesh = dynamic_cast<IMeshProvider*>(c);
+    auto* g = ComponentAs<Graphic>(c);
+    auto* mesh = ComponentAs<IMeshProvider>(c);
     if (!g && !mesh) continue;
     SetClip(clip);
     Color tint = Color::White();
     if (g)
       if (auto it = buttonTints_.find(g); it != buttonTints_.end()) tint = it->second;
-    if (auto* img = dynamic_cast<Image*>(c)) DrawImage(*img, m, tint);
-    else if (auto* label = dynamic_cast<Text*>(c)) DrawLabel(*label, m, tint);
+    if (auto* img = ComponentAs<Image>(c)) DrawImage(*img, m, tint);
+    else if (auto* label = ComponentAs<Text>(c)) DrawLabel(*label, m, tint);
     else if (mesh) DrawMeshes(*mesh, m, tint);
   }
   for (auto& ch : node.children()) {

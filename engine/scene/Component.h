@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reactive/Subscription.h"
@@ -72,5 +75,19 @@ class Component {
   std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
   CompositeSubscription subscriptions_;
 };
+
+// `c` as a T, or null: what dynamic_cast gives. Nodes are searched for components every frame (the
+// renderer asks each what it draws), and a dynamic_cast that fails walks the class graph, some
+// hundreds of instructions; whether a component's type is a T is found once per type instead.
+template <class T> T* ComponentAs(Component* c) {
+  if (!c) return nullptr;
+  thread_local std::unordered_map<const std::type_info*, bool> isT;
+  const std::type_info* type = &typeid(*c);
+  auto [it, fresh] = isT.try_emplace(type, false);
+  if (fresh) it->second = dynamic_cast<T*>(c) != nullptr;
+  if (!it->second) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);  // another base beside Component (an interface)
+}
 
 }  // namespace Tavoro

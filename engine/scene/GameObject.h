@@ -73,14 +73,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T> T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T> T* GetComponentInParent() const {
