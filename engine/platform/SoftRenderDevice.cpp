@@ -205,6 +205,8 @@ constexpr long kMinKeptPixels = 1024;
 constexpr size_t kMaxKeptBytes = size_t{16} << 20;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// The vector loops round the same way in one multiply: for t = x + 128 with x up to 255 * 255,
+// (t + (t >> 8)) >> 8 == (t * 257) >> 16, the high half of a 16-bit product.
 
 // All four channels times f / 255, two lanes at a time.
 inline uint32_t Scale(uint32_t p, uint32_t f) {
@@ -230,7 +232,7 @@ inline __m128i Over4(__m128i src, __m128i dst) {
   auto half = [&](__m128i s16, __m128i d16) {
     __m128i ia = _mm_sub_epi16(c255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF));
     __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, ia), c128);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
   };
   const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
   const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
@@ -279,8 +281,8 @@ __attribute__((target("avx2"))) inline __m256i Over8(__m256i src, __m256i dst) {
   const __m256i iaHi = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16hi, 0xFF), 0xFF));
   __m256i tLo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), iaLo), c128);
   __m256i tHi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), iaHi), c128);
-  tLo = _mm256_srli_epi16(_mm256_add_epi16(tLo, _mm256_srli_epi16(tLo, 8)), 8);
-  tHi = _mm256_srli_epi16(_mm256_add_epi16(tHi, _mm256_srli_epi16(tHi, 8)), 8);
+  tLo = _mm256_mulhi_epu16(tLo, _mm256_set1_epi16(257));
+  tHi = _mm256_mulhi_epu16(tHi, _mm256_set1_epi16(257));
   return _mm256_add_epi8(src, _mm256_packus_epi16(tLo, tHi));
 }
 
@@ -540,7 +542,7 @@ void TintSpanSse2(uint32_t* p, int n, uint32_t factors) {
   const __m128i f = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(factors)), zero);
   auto times = [&](__m128i x) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), c128);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
   };
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -554,7 +556,7 @@ void TintSpanSse2(uint32_t* p, int n, uint32_t factors) {
 // 16-bit lanes times factors, rounded as Div255.
 __attribute__((target("avx2"))) inline __m256i Times16x16(__m256i x, __m256i f) {
   const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) void TintSpanAvx2(uint32_t* p, int n, uint32_t factors) {
@@ -672,7 +674,7 @@ void PremultiplySpanSse2(const uint32_t* in, uint32_t* out, int n, bool& opaque,
   auto half = [&](__m128i s16) {
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, a), c128);
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
   };
   for (; i + 4 <= n; i += 4) {
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -691,7 +693,7 @@ void PremultiplySpanSse2(const uint32_t* in, uint32_t* out, int n, bool& opaque,
 __attribute__((target("avx2"))) inline __m256i PremultiplyHalf(__m256i s16) {
   const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
   const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) void PremultiplySpanAvx2(const uint32_t* in, uint32_t* out, int n, bool& opaque, int& first, int& last) {
