@@ -153,6 +153,23 @@ struct SoftRenderDevice::Texture final : DeviceTexture {
     bool rowsUniform;
   };
   mutable std::vector<Part> parts;
+  // The pixels with a border of one texel copying the edge beside it, made when triangles first
+  // draw the picture: a filtered sample that reaches one texel past an edge then reads what a
+  // sample clamped to the edge gives (blending a texel with itself leaves it as it is), so the
+  // samples along a turned limb's edges go through the vector loop with those inside.
+  mutable TexelVector padded;
+  const uint32_t* PaddedOrigin() const { return padded.data() + width + 3; }
+  void Pad() const {
+    const size_t w = static_cast<size_t>(width);
+    padded.resize((w + 2) * (height + 2));
+    for (int y = -1; y <= height; ++y) {
+      const uint32_t* row = pixels.data() + std::clamp(y, 0, height - 1) * w;
+      uint32_t* out = padded.data() + (y + 1) * (w + 2);
+      out[0] = row[0];
+      std::memcpy(out + 1, row, sizeof(uint32_t) * w);
+      out[w + 1] = row[w - 1];
+    }
+  }
 };
 
 struct SoftRenderDevice::Command {
@@ -1221,6 +1238,7 @@ SDL_Rect SampledBox(const SoftRenderDevice::Texture& t, const SoftRenderDevice::
 
 void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
   auto* t = static_cast<const Texture*>(texture);
+  if (t && !t->uniform && t->padded.empty() && t->width > 1 && t->height > 1) t->Pad();
   Command c;
   c.kind = Command::kTriangles;
   c.texture = t;
@@ -1485,8 +1503,9 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
       case Command::kTriangles: {
         const Texture* t = c.texture;
         const int tx1 = t ? t->width - 1 : 0, ty1 = t ? t->height - 1 : 0;
-        // Samples with their right and lower neighbours inside the texture need no clamping.
-        const int64_t uMax = int64_t{tx1} << 16, vMax = int64_t{ty1} << 16;
+        // Samples whose texels lie inside the padded texture need no clamping: from one texel before
+        // the first to the last.
+        const int64_t uMax = int64_t{tx1 + 1} << 16, vMax = int64_t{ty1 + 1} << 16, inMin = -(int64_t{1} << 16);
         constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
         // Clamped samples lie at the picture's edges, which in art are clear: a sample whose texels
         // all lie beyond the content's box, on a side the content does not reach, is clear too.
@@ -1516,7 +1535,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           const Tint flat = Tint::Of(tri.flatTint);
           const bool acrossFlat = tri.col[0][1] == 0 && tri.col[1][1] == 0 && tri.col[2][1] == 0 && tri.col[3][1] == 0;
           const int64_t du = RoundHalfAway(static_cast<double>(tri.u[1]) * 65536), dv = RoundHalfAway(static_cast<double>(tri.v[1]) * 65536);
-          const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
+          const bool sampled = t && !t->uniform && !t->padded.empty() && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
           for (int by0 = std::max(ry0, tri.box.y), byEnd = std::min(ry1, tri.box.y + tri.box.h); by0 < byEnd; by0 += kRowBlock) {
           const int by1 = std::min(byEnd, by0 + kRowBlock);
           for (int y = by0; y < by1; ++y) {
@@ -1546,8 +1565,8 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
               // being linear.
               const int n = span.xe - span.xs;
               int uFrom, uEnd, vFrom, vEnd;
-              LinearRun(span.u + du * span.xs, du, 0, uMax, n, uFrom, uEnd);
-              LinearRun(span.v + dv * span.xs, dv, 0, vMax, n, vFrom, vEnd);
+              LinearRun(span.u + du * span.xs, du, inMin, uMax, n, uFrom, uEnd);
+              LinearRun(span.v + dv * span.xs, dv, inMin, vMax, n, vFrom, vEnd);
               span.inFrom = span.xs + std::max(uFrom, vFrom);
               span.inEnd = std::max(span.inFrom, span.xs + std::min(uEnd, vEnd));
             }
@@ -1596,7 +1615,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 const int from = std::clamp(span.inFrom - x0, 0, k), end = std::clamp(span.inEnd - x0, from, k);
                 for (int i = 0; i < from; ++i, u += du, v += dv) buf[i] = clamped(u, v);
                 if (end > from) {
-                  kKernels.sampleLine(t->pixels.data(), t->width, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
+                  kKernels.sampleLine(t->PaddedOrigin(), t->width + 2, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
                               static_cast<int32_t>(dv), end - from, buf + from);
                   u += du * (end - from);
                   v += dv * (end - from);

@@ -628,6 +628,39 @@ TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
 // A picture's clear margins are not sampled, nor its clamped edges beyond its content: the turned
 // picture paints what it paints when a texel in its far corner is almost clear instead (so that
 // nothing is left out), but near there.
+// A picture opaque to its edges, turned and scaled: a sample reaching past an edge is that edge's
+// texels, never a blend with something clear, so nothing of what lies under shows along the sides.
+TEST(Compositor, TurnedPicturesOpaqueToTheirEdgesShowNothingUnderThem) {
+  constexpr int W = 200, H = 200;
+  Picture checks(16, 12, 0);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) checks.Set(x, y, (x / 3 + y / 3) % 2 ? 0xFFE04000u : 0xFF20C000u);  // no blue in either
+  for (const float angle : {0.0f, 0.3f, 1.1f, 2.6f, 4.0f})
+    for (const float scale : {0.7f, 1.0f, 3.4f}) {
+      SoftRenderDevice d(W, H, 1);
+      DeviceTexture* t = d.CreateTexture(checks.s);
+      d.Clear({0, 0, 255, 255});
+      SDL_Vertex v[4];
+      for (int i = 0; i < 4; ++i) {
+        const float px = ((i == 1 || i == 2) ? 8.0f : -8.0f) * scale * 2, py = (i >= 2 ? 6.0f : -6.0f) * scale * 2;
+        v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.6f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
+                 i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+      }
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      d.Geometry(t, v, 4, idx, 6);
+      d.Finish();
+      std::vector<uint32_t> out(W * H);
+      d.ReadPixels(out.data(), W * 4);
+      int painted = 0;
+      for (int i = 0; i < W * H; ++i) {
+        if (out[i] == 0xFF0000FFu) continue;
+        ++painted;
+        ASSERT_EQ(Channel(out[i], 0), 0u) << "angle " << angle << " scale " << scale << " at " << i % W << "," << i / W;
+      }
+      EXPECT_GT(painted, static_cast<int>(16 * 12 * 4 * scale * scale * 0.9f));
+    }
+}
+
 TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {
   constexpr int W = 200, H = 200;
   // Wide margins, and a margin of one texel, which the samples at the picture's edge read.
