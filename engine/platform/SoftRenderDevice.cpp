@@ -385,20 +385,21 @@ inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t f) {  // f in 0..256
 // million), whose halves are exact in a double, so adding a half and truncating is exact.
 inline int64_t RoundHalfAway(double x) { return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5)); }
 
-// The i in [0, n) for which lo <= a + i * d < hi, an interval since the value is linear in i; or
-// a little less of it (it only picks which of two ways, giving the same samples, does the work).
+// The i in [0, n) for which lo <= a + i * d < hi, an interval since the value is linear in i:
+// worked out in whole numbers, exactly, as the callers step their coordinates.
 inline void LinearRun(int64_t a, int64_t d, int64_t lo, int64_t hi, int n, int& first, int& end) {
+  // Floor and ceiling of p / q for q > 0.
+  auto floorDiv = [](int64_t p, int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); };
+  auto ceilDiv = [](int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -(-p / q); };
   int64_t f = 0, e = 0;
   if (d == 0) {
     e = a >= lo && a < hi ? n : 0;
+  } else if (d > 0) {
+    f = ceilDiv(lo - a, d);  // the first at or over lo
+    e = ceilDiv(hi - a, d);  // the first at or over hi
   } else {
-    // Going up: from x to before y; going down: from after y to x. Truncating and stepping in
-    // from each end keeps the rounding from reaching outside.
-    auto whole = [](double z) { return static_cast<int64_t>(std::clamp(z, -1e9, 1e9)); };
-    const double r = 1.0 / static_cast<double>(d);
-    const int64_t x = whole(static_cast<double>(lo - a) * r), y = whole(static_cast<double>(hi - a) * r);
-    f = (d > 0 ? x : y) + 2;
-    e = (d > 0 ? y : x) - 1;
+    f = floorDiv(a - hi, -d) + 1;  // the first under hi
+    e = floorDiv(a - lo, -d) + 1;  // the first under lo
   }
   first = static_cast<int>(std::clamp<int64_t>(f, 0, n));
   end = static_cast<int>(std::clamp<int64_t>(e, first, n));
