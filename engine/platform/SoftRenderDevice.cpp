@@ -290,6 +290,11 @@ void BlendSpanConstSse2(uint32_t* d, uint32_t colour, int n) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// A mask of the first `lanes` of eight 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int lanes) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(lanes), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
 // Eight premultiplied pixels over eight others; Over4's arithmetic, lane by lane.
 __attribute__((target("avx2"))) inline __m256i Over8(__m256i src, __m256i dst) {
   const __m256i zero = _mm256_setzero_si256(), c128 = _mm256_set1_epi16(128), c255 = _mm256_set1_epi16(255);
@@ -316,7 +321,13 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(uint32_t* d, const uint32_t* 
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
   }
-  for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+  if (i < n) {
+    // The last few under a mask: what lies past the end is neither read nor written.
+    const __m256i mask = FirstLanes(n - i);
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+    const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, Over8(src, dst));
+  }
 }
 
 __attribute__((target("avx2"))) void BlendSpanConstAvx2(uint32_t* d, uint32_t colour, int n) {
@@ -326,7 +337,10 @@ __attribute__((target("avx2"))) void BlendSpanConstAvx2(uint32_t* d, uint32_t co
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Over8(src, dst));
   }
-  for (; i < n; ++i) d[i] = Over(colour, d[i]);
+  if (i < n) {
+    const __m256i mask = FirstLanes(n - i);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask, Over8(src, _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask)));
+  }
 }
 #endif
 
@@ -482,9 +496,48 @@ __attribute__((target("avx2"))) inline __m256i Bilinear8(__m256i a, __m256i b, _
   return _mm256_packus_epi16(lo, hi);
 }
 
+// Eight bilinear samples from (u0, v0) on, each step duStep / dvStep further (SampleLine's), as
+// `lanes` of them (fewer than eight at a row's end) are stored under a mask, their texels read
+// where the last real one's lie.
+__attribute__((target("avx2"))) inline void SampleBlock8(const int* base, const int* below, __m256i strideV, __m256i duStep, __m256i dvStep,
+                                                         int32_t u0, int32_t v0, int lanes, uint32_t* to) {
+  const __m256i low8 = _mm256_set1_epi32(0xFF);
+  const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u0), duStep), vv = _mm256_add_epi32(_mm256_set1_epi32(v0), dvStep);
+  // Each texel with its right neighbour in one load, which beats a gather on the processors
+  // measured; then the pairs are parted into left and right texels.
+  alignas(32) int32_t at[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                     _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), strideV), _mm256_srai_epi32(uu, 16)));
+  for (int j = lanes; j < 8; ++j) at[j] = at[lanes - 1];
+  auto pair = [](const int* p) {
+    long long q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+  };
+  const __m256 top0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[5]), pair(base + at[4]), pair(base + at[1]), pair(base + at[0])));
+  const __m256 top1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[7]), pair(base + at[6]), pair(base + at[3]), pair(base + at[2])));
+  const __m256 bot0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[5]), pair(below + at[4]), pair(below + at[1]), pair(below + at[0])));
+  const __m256 bot1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]), pair(below + at[3]), pair(below + at[2])));
+  const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(3, 1, 3, 1)));
+  __m256i result = a;
+  if (!Flat8(a, b, c, d)) {
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), low8), fy = _mm256_and_si256(_mm256_srli_epi32(vv, 8), low8);
+    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    // Unpacking works within each half of the register, the same way for pixels and weights.
+    const __m256i wxLo = _mm256_unpacklo_epi32(fx, fx), wxHi = _mm256_unpackhi_epi32(fx, fx);
+    const __m256i wyLo = _mm256_unpacklo_epi32(fy, fy), wyHi = _mm256_unpackhi_epi32(fy, fy);
+    result = Bilinear8(a, b, c, d, wxLo, wxHi, wyLo, wyHi);
+  }
+  if (lanes == 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), result);
+  else _mm256_maskstore_epi32(reinterpret_cast<int*>(to), FirstLanes(lanes), result);
+}
+
 __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_t stride, int32_t u, int32_t v, int32_t du, int32_t dv, int n,
                                                     uint32_t* out) {
-  const __m256i low8 = _mm256_set1_epi32(0xFF);
   const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i duStep = _mm256_mullo_epi32(_mm256_set1_epi32(du), step), dvStep = _mm256_mullo_epi32(_mm256_set1_epi32(dv), step);
   const __m256i strideV = _mm256_set1_epi32(static_cast<int>(stride));
@@ -505,43 +558,8 @@ __attribute__((target("avx2"))) void SampleLineAvx2(const uint32_t* px, ptrdiff_
     }
     u += i * du;
   }
-  for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
-    const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), duStep), vv = _mm256_add_epi32(_mm256_set1_epi32(v), dvStep);
-    // Each texel with its right neighbour in one load, which beats a gather on the processors
-    // measured; then the pairs are parted into left and right texels.
-    alignas(32) int32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16), strideV), _mm256_srai_epi32(uu, 16)));
-    auto pair = [](const int* p) {
-      long long q;
-      std::memcpy(&q, p, sizeof q);
-      return q;
-    };
-    const __m256 top0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[5]), pair(base + at[4]), pair(base + at[1]), pair(base + at[0])));
-    const __m256 top1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(base + at[7]), pair(base + at[6]), pair(base + at[3]), pair(base + at[2])));
-    const __m256 bot0 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[5]), pair(below + at[4]), pair(below + at[1]), pair(below + at[0])));
-    const __m256 bot1 = _mm256_castsi256_ps(_mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]), pair(below + at[3]), pair(below + at[2])));
-    const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(top0, top1, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(bot0, bot1, _MM_SHUFFLE(3, 1, 3, 1)));
-    if (Flat8(a, b, c, d)) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), a);
-      continue;
-    }
-    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 8), low8), fy = _mm256_and_si256(_mm256_srli_epi32(vv, 8), low8);
-    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
-    // Unpacking works within each half of the register, the same way for pixels and weights.
-    const __m256i wxLo = _mm256_unpacklo_epi32(fx, fx), wxHi = _mm256_unpackhi_epi32(fx, fx);
-    const __m256i wyLo = _mm256_unpacklo_epi32(fy, fy), wyHi = _mm256_unpackhi_epi32(fy, fy);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Bilinear8(a, b, c, d, wxLo, wxHi, wyLo, wyHi));
-  }
-  for (; i < n; ++i, u += du, v += dv) {
-    const uint32_t* r0 = px + static_cast<ptrdiff_t>(v >> 16) * stride + (u >> 16);
-    const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-    out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r0[stride], r0[stride + 1], fx), fy);
-  }
+  for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) SampleBlock8(base, below, strideV, duStep, dvStep, u, v, 8, out + i);
+  if (i < n) SampleBlock8(base, below, strideV, duStep, dvStep, u, v, n - i, out + i);
 }
 #endif
 
