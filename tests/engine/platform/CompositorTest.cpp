@@ -30,6 +30,30 @@ uint32_t Channel(uint32_t p, int shift) { return (p >> shift) & 255; }
 
 SDL_Vertex V(float x, float y, SDL_Color c, float u = 0, float v = 0) { return {{x, y}, c, {u, v}}; }
 
+// Draws all of `t` as a quad of half-size (hw, hh) about (cx, cy), turned by `angle`.
+void TurnedQuad(SoftRenderDevice& d, DeviceTexture* t, float cx, float cy, float hw, float hh, float angle) {
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float px = (i == 1 || i == 2) ? hw : -hw, py = i >= 2 ? hh : -hh;
+    v[i] = V(cx + px * std::cos(angle) - py * std::sin(angle), cy + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
+             i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
+  }
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  d.Geometry(t, v, 4, idx, 6);
+}
+
+// `pic` drawn alone by TurnedQuad over `back` on a 200 x 200 screen: its pixels.
+std::vector<uint32_t> PaintTurned(SDL_Surface* pic, SDL_Color back, float cx, float cy, float hw, float hh, float angle) {
+  SoftRenderDevice d(200, 200, 1);
+  DeviceTexture* t = d.CreateTexture(pic);
+  d.Clear(back);
+  TurnedQuad(d, t, cx, cy, hw, hh, angle);
+  d.Finish();
+  std::vector<uint32_t> out(200 * 200);
+  d.ReadPixels(out.data(), 200 * 4);
+  return out;
+}
+
 TEST(Compositor, FillsBlendAndHonourTheClip) {
   SoftRenderDevice d(16, 16, 1);
   d.Clear({0, 0, 0, 255});
@@ -578,15 +602,7 @@ TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
           d.Copy(t[2], {0, 0, 30, 50}, {cx - 8, cy - 12, 16, 24}, k % 2 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, {255, 255, 255, 255}, true);
           continue;
         }
-        const float a = 0.21f * frame + k, hw = 9, hh = 15;
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-          const float px = (i == 1 || i == 2) ? hw : -hw, py = i >= 2 ? hh : -hh;
-          v[i] = V(cx + px * std::cos(a) - py * std::sin(a), cy + px * std::sin(a) + py * std::cos(a), {255, 255, 255, 255},
-                   i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
-        }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        d.Geometry(t[2], v, 4, idx, 6);
+        TurnedQuad(d, t[2], cx, cy, 9, 15, 0.21f * frame + k);
       }
       d.FillRect({120, 60 + static_cast<float>(frame), 20, 20}, {255, 0, 0, 140});
       // Two well inside the middle of the large tile, one of them turned.
@@ -637,20 +653,7 @@ TEST(Compositor, TurnedPicturesOpaqueToTheirEdgesShowNothingUnderThem) {
     for (int x = 0; x < 16; ++x) checks.Set(x, y, (x / 3 + y / 3) % 2 ? 0xFFE04000u : 0xFF20C000u);  // no blue in either
   for (const float angle : {0.0f, 0.3f, 1.1f, 2.6f, 4.0f})
     for (const float scale : {0.7f, 1.0f, 3.4f}) {
-      SoftRenderDevice d(W, H, 1);
-      DeviceTexture* t = d.CreateTexture(checks.s);
-      d.Clear({0, 0, 255, 255});
-      SDL_Vertex v[4];
-      for (int i = 0; i < 4; ++i) {
-        const float px = ((i == 1 || i == 2) ? 8.0f : -8.0f) * scale * 2, py = (i >= 2 ? 6.0f : -6.0f) * scale * 2;
-        v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.6f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
-                 i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
-      }
-      const int idx[6] = {0, 1, 2, 0, 2, 3};
-      d.Geometry(t, v, 4, idx, 6);
-      d.Finish();
-      std::vector<uint32_t> out(W * H);
-      d.ReadPixels(out.data(), W * 4);
+      const std::vector<uint32_t> out = PaintTurned(checks.s, {0, 0, 255, 255}, 100.3f, 99.6f, 16 * scale, 12 * scale, angle);
       int painted = 0;
       for (int i = 0; i < W * H; ++i) {
         if (out[i] == 0xFF0000FFu) continue;
@@ -668,20 +671,7 @@ TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture
     std::unique_ptr<Picture> art(Art(80, 60, margin, false)), marked(Art(80, 60, margin, false));
     marked->Set(79, 59, 0x01FFFFFFu);
     auto paint = [&](Picture& pic, float angle, float scale) {
-      SoftRenderDevice d(W, H, 1);
-      DeviceTexture* t = d.CreateTexture(pic.s);
-      d.Clear({30, 60, 90, 255});
-      SDL_Vertex v[4];
-      for (int i = 0; i < 4; ++i) {
-        const float px = ((i == 1 || i == 2) ? 40.0f : -40.0f) * scale, py = (i >= 2 ? 30.0f : -30.0f) * scale;
-        v[i] = V(100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle), {255, 255, 255, 255},
-                 i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f);
-      }
-      const int idx[6] = {0, 1, 2, 0, 2, 3};
-      d.Geometry(t, v, 4, idx, 6);
-      d.Finish();
-      std::vector<uint32_t> out(W * H);
-      d.ReadPixels(out.data(), W * 4);
+      const std::vector<uint32_t> out = PaintTurned(pic.s, {30, 60, 90, 255}, 100.3f, 99.7f, 40 * scale, 30 * scale, angle);
       // Where the corner texel lands: the picture's corner (1, 1) turned and scaled.
       const float px = 40 * scale, py = 30 * scale;
       return std::make_pair(out, SDL_FPoint{100.3f + px * std::cos(angle) - py * std::sin(angle), 99.7f + px * std::sin(angle) + py * std::cos(angle)});
