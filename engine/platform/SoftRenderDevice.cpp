@@ -220,6 +220,8 @@ constexpr int kTileColumns = 128;  // turned pictures are painted in columns thi
 // A full board's tiles, scaled to their cells, are far larger together.
 constexpr long kMinKeptPixels = 1024;
 constexpr size_t kMaxKeptBytes = size_t{16} << 20;
+// Pictures drawn by triangles up to this size keep a padded copy of their texels.
+constexpr long kMaxPaddedTexels = 256 * 1024;
 
 inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 // The vector loops round the same way in one multiply: for t = x + 128 with x up to 255 * 255,
@@ -1257,7 +1259,9 @@ SDL_Rect SampledBox(const SoftRenderDevice::Texture& t, const SoftRenderDevice::
 
 void SoftRenderDevice::Geometry(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
   auto* t = static_cast<const Texture*>(texture);
-  if (t && !t->uniform && t->padded.empty() && t->width > 1 && t->height > 1) t->Pad();
+  // Limbs and small turned pictures: a large one's edges are a small share of it, and its copy
+  // would be a lot of memory.
+  if (t && !t->uniform && t->padded.empty() && t->width > 1 && t->height > 1 && static_cast<long>(t->width) * t->height <= kMaxPaddedTexels) t->Pad();
   Command c;
   c.kind = Command::kTriangles;
   c.texture = t;
@@ -1523,8 +1527,11 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
         const Texture* t = c.texture;
         const int tx1 = t ? t->width - 1 : 0, ty1 = t ? t->height - 1 : 0;
         // Samples whose texels lie inside the padded texture need no clamping: from one texel before
-        // the first to the last.
-        const int64_t uMax = int64_t{tx1 + 1} << 16, vMax = int64_t{ty1 + 1} << 16, inMin = -(int64_t{1} << 16);
+        // the first to the last; without a padded copy, from the first to the one before the last.
+        const bool padded = t && !t->padded.empty();
+        const int64_t inMin = padded ? -(int64_t{1} << 16) : 0, uMax = int64_t{padded ? tx1 + 1 : tx1} << 16, vMax = int64_t{padded ? ty1 + 1 : ty1} << 16;
+        const uint32_t* texels = padded ? t->PaddedOrigin() : t ? t->pixels.data() : nullptr;
+        const int stride = padded ? t->width + 2 : t ? t->width : 0;
         constexpr int64_t kFar = int64_t{16384} << 16;  // wild texture coordinates are held here
         // Clamped samples lie at the picture's edges, which in art are clear: a sample whose texels
         // all lie beyond the content's box, on a side the content does not reach, is clear too.
@@ -1554,7 +1561,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
           const Tint flat = Tint::Of(tri.flatTint);
           const bool acrossFlat = tri.col[0][1] == 0 && tri.col[1][1] == 0 && tri.col[2][1] == 0 && tri.col[3][1] == 0;
           const int64_t du = RoundHalfAway(static_cast<double>(tri.u[1]) * 65536), dv = RoundHalfAway(static_cast<double>(tri.v[1]) * 65536);
-          const bool sampled = t && !t->uniform && !t->padded.empty() && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
+          const bool sampled = t && !t->uniform && tx1 > 0 && ty1 > 0 && std::abs(du) < (int64_t{1} << 28) && std::abs(dv) < (int64_t{1} << 28);
           for (int by0 = std::max(ry0, tri.box.y), byEnd = std::min(ry1, tri.box.y + tri.box.h); by0 < byEnd; by0 += kRowBlock) {
           const int by1 = std::min(byEnd, by0 + kRowBlock);
           for (int y = by0; y < by1; ++y) {
@@ -1634,7 +1641,7 @@ void SoftRenderDevice::Paint(const SDL_Rect& area, size_t from, size_t until) {
                 const int from = std::clamp(span.inFrom - x0, 0, k), end = std::clamp(span.inEnd - x0, from, k);
                 for (int i = 0; i < from; ++i, u += du, v += dv) buf[i] = clamped(u, v);
                 if (end > from) {
-                  kKernels.sampleLine(t->PaddedOrigin(), t->width + 2, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
+                  kKernels.sampleLine(texels, stride, static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(du),
                               static_cast<int32_t>(dv), end - from, buf + from);
                   u += du * (end - from);
                   v += dv * (end - from);

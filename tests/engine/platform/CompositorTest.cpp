@@ -646,22 +646,25 @@ TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
 // nothing is left out), but near there.
 // A picture opaque to its edges, turned and scaled: a sample reaching past an edge is that edge's
 // texels, never a blend with something clear, so nothing of what lies under shows along the sides.
+// A small picture (a limb) and a large one, whose edges are sampled without a padded copy.
 TEST(Compositor, TurnedPicturesOpaqueToTheirEdgesShowNothingUnderThem) {
   constexpr int W = 200, H = 200;
-  Picture checks(16, 12, 0);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 16; ++x) checks.Set(x, y, (x / 3 + y / 3) % 2 ? 0xFFE04000u : 0xFF20C000u);  // no blue in either
-  for (const float angle : {0.0f, 0.3f, 1.1f, 2.6f, 4.0f})
-    for (const float scale : {0.7f, 1.0f, 3.4f}) {
-      const std::vector<uint32_t> out = PaintTurned(checks.s, {0, 0, 255, 255}, 100.3f, 99.6f, 16 * scale, 12 * scale, angle);
-      int painted = 0;
-      for (int i = 0; i < W * H; ++i) {
-        if (out[i] == 0xFF0000FFu) continue;
-        ++painted;
-        ASSERT_EQ(Channel(out[i], 0), 0u) << "angle " << angle << " scale " << scale << " at " << i % W << "," << i / W;
+  for (const int side : {1, 40}) {
+    Picture checks(16 * side, 12 * side, 0);
+    for (int y = 0; y < 12 * side; ++y)
+      for (int x = 0; x < 16 * side; ++x) checks.Set(x, y, (x / 3 + y / 3) % 2 ? 0xFFE04000u : 0xFF20C000u);  // no blue in either
+    for (const float angle : {0.0f, 0.3f, 1.1f, 2.6f, 4.0f})
+      for (const float scale : {0.7f, 1.0f, 3.4f}) {
+        const std::vector<uint32_t> out = PaintTurned(checks.s, {0, 0, 255, 255}, 100.3f, 99.6f, 16 * scale, 12 * scale, angle);
+        int painted = 0;
+        for (int i = 0; i < W * H; ++i) {
+          if (out[i] == 0xFF0000FFu) continue;
+          ++painted;
+          ASSERT_EQ(Channel(out[i], 0), 0u) << "side " << side << " angle " << angle << " scale " << scale << " at " << i % W << "," << i / W;
+        }
+        EXPECT_GT(painted, static_cast<int>(16 * 12 * 4 * scale * scale * 0.9f));
       }
-      EXPECT_GT(painted, static_cast<int>(16 * 12 * 4 * scale * scale * 0.9f));
-    }
+  }
 }
 
 TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {
