@@ -61,8 +61,8 @@ void StoryDirector::ReadLinesAhead() {
   if (!text) return;
   const size_t size = text->text.size(), hash = std::hash<std::string>{}(text->text);
   {
+    // Stories read the lines on this thread too: nothing has read them since the check above.
     std::lock_guard lock(parsedMutex);
-    if (parsing || parsed.Holds(size, hash)) return;
     parsing = true;
   }
   World::Current().scheduler().RunOnWorker(

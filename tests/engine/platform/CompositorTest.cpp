@@ -641,9 +641,6 @@ TEST(Compositor, DrawingsHiddenUnderOpaquePicturesAreSkippedWithTheSamePixels) {
   }
 }
 
-// A picture's clear margins are not sampled, nor its clamped edges beyond its content: the turned
-// picture paints what it paints when a texel in its far corner is almost clear instead (so that
-// nothing is left out), but near there.
 // A picture opaque to its edges, turned and scaled: a sample reaching past an edge is that edge's
 // texels, never a blend with something clear, so nothing of what lies under shows along the sides.
 // A small picture (a limb) and a large one, whose edges are sampled without a padded copy.
@@ -667,6 +664,9 @@ TEST(Compositor, TurnedPicturesOpaqueToTheirEdgesShowNothingUnderThem) {
   }
 }
 
+// A picture's clear margins are not sampled, nor its clamped edges beyond its content: the turned
+// picture paints what it paints when a texel in its far corner is almost clear instead (so that
+// nothing is left out), but near there.
 TEST(Compositor, ClearMarginsOfTurnedPicturesAreSkippedWithoutChangingThePicture) {
   constexpr int W = 200, H = 200;
   // Wide margins, and a margin of one texel, which the samples at the picture's edge read.
