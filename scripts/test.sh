@@ -4,6 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build_dir=${TAVORO_BUILD_DIR:-build}
+# Both builds and the tests' files take about 4 GB: said up front, where a full disk would
+# otherwise show only as a compiler failing to write its output half-way through.
+free_kb=$(df -Pk . | awk 'NR == 2 {print $4}')
+if [[ $free_kb =~ ^[0-9]+$ ]] && ((free_kb < 4 * 1024 * 1024)); then
+  echo "test.sh: only $((free_kb / 1024)) MB free on this disk; building and testing everything needs about 4 GB" >&2
+fi
 # Optimised as the game ships, without debug information: it costs a third of the compile time
 # and the tests do not need it (crash backtraces name functions from the symbol table).
 # Precompiled third-party headers: both builds start from nothing here.
