@@ -35,25 +35,49 @@ class LargeBlocks {
   static void* Take(size_t bytes) {
     if (Pool* pool = Live()) {
       std::lock_guard lock(pool->mutex);
-      for (auto it = pool->kept.begin(); it != pool->kept.end(); ++it)
+      // The same size, else a reserved block up to half as large again.
+      auto best = pool->kept.end();
+      for (auto it = pool->kept.begin(); it != pool->kept.end(); ++it) {
         if (it->bytes == bytes) {
-          void* p = it->memory;
-          pool->held -= bytes;
-          pool->kept.erase(it);
-          return p;
+          best = it;
+          break;
         }
+        if (it->reserved && it->bytes > bytes && it->bytes <= bytes + bytes / 2) best = it;
+      }
+      if (best != pool->kept.end()) {
+        void* p = best->memory;
+        pool->held -= best->bytes;
+        if (best->bytes != bytes) pool->larger[p] = best->bytes;
+        pool->kept.erase(best);
+        return p;
+      }
     }
     return ::operator new(bytes);
   }
-  static void Give(void* p, size_t bytes) {
+  // Memory for the first place of the run, its pages made ready ahead: fresh memory costs the
+  // worker that reads a place back a page fault every 4 KB (7 ms and more for a place on a
+  // virtual machine), and the first screen's frame waits for it. Let go like any block if unused.
+  static void Reserve(size_t bytes) {
+    if (bytes > kHeldBytes) return;
+    auto* p = static_cast<volatile char*>(static_cast<char*>(::operator new(bytes)));
+    for (size_t i = 0; i < bytes; i += 4096) p[i] = 0;
+    Give(const_cast<char*>(p), bytes, true);
+  }
+  static void Give(void* p, size_t bytes, bool reserved = false) {
     std::vector<void*> freed;
-    if (Pool* pool = Live(); pool && bytes <= kHeldBytes) {
+    if (Pool* pool = Live()) {
       std::lock_guard lock(pool->mutex);
-      // The longest kept make room.
-      while (!pool->kept.empty() && pool->held + bytes > kHeldBytes) freed.push_back(pool->TakeOldest());
-      pool->kept.push_back({p, bytes, pool->frame});
-      pool->held += bytes;
-      p = nullptr;
+      if (auto it = pool->larger.find(p); it != pool->larger.end()) {
+        bytes = it->second;
+        pool->larger.erase(it);
+      }
+      if (bytes <= kHeldBytes) {
+        // The longest kept make room.
+        while (!pool->kept.empty() && pool->held + bytes > kHeldBytes) freed.push_back(pool->TakeOldest());
+        pool->kept.push_back({p, bytes, pool->frame, reserved});
+        pool->held += bytes;
+        p = nullptr;
+      }
     }
     if (p) ::operator delete(p);
     for (void* q : freed) ::operator delete(q);
@@ -76,10 +100,12 @@ class LargeBlocks {
     void* memory;
     size_t bytes;
     long since;  // the frame it was let go in
+    bool reserved;  // made ahead of need, for the first large picture to come
   };
   struct Pool {
     std::mutex mutex;
     std::vector<Block> kept;  // oldest first
+    std::unordered_map<void*, size_t> larger;  // blocks handed out for less than their size
     size_t held = 0;
     long frame = 0;
     void* TakeOldest() {
@@ -974,9 +1000,15 @@ SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
   // A small target is one band: waking helpers would cost more than they save.
   threads = std::min(threads, (height_ + kBandRows - 1) / kBandRows);
   if (threads > 1) pool_ = std::make_unique<WorkerPool>(threads - 1);
+  // While the game starts on one core, another makes ready the memory of its first place: a
+  // picture covering the screen, drawn up to half as large again. On a lone core this would
+  // only move the cost to the start.
+  const size_t place = static_cast<size_t>(width_) * height_ * 4 * 3 / 2;
+  if (threads > 1 && place >= LargeBlocks::kFrom) reserver_ = std::thread([place] { LargeBlocks::Reserve(place); });
 }
 
 SoftRenderDevice::~SoftRenderDevice() {
+  if (reserver_.joinable()) reserver_.join();
   for (Texture* t : textures_) delete t;
   for (Texture* t : graveyard_) delete t;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -127,6 +128,7 @@ class SoftRenderDevice final : public RenderDevice {
   std::unordered_set<uint64_t> seenScaled_;          // scaled copies drawn last frame
   size_t scaledBytes_ = 0;
   long frame_ = 0;
+  std::thread reserver_;
   std::vector<BandHistory> previous_, current_;  // current_: this frame's, reused storage
   std::vector<uint64_t> fingerprints_;
   std::vector<size_t> solidIndices_;  // this frame's drawings that leave some pixels opaque, in order
