@@ -58,11 +58,12 @@ class LargeBlocks {
   // worker that reads a place back a page fault every 4 KB (7 ms and more for a place on a
   // virtual machine), and the first screen's frame waits for it. Let go like any block if unused.
   static void Reserve(size_t bytes) {
-    if (bytes > kHeldBytes) return;
     auto* p = static_cast<volatile char*>(static_cast<char*>(::operator new(bytes)));
     for (size_t i = 0; i < bytes; i += 4096) p[i] = 0;
     Give(const_cast<char*>(p), bytes, true);
   }
+  // Sizes worth reserving: those that pictures take from the pool and that it can hold.
+  static bool Reservable(size_t bytes) { return bytes >= kFrom && bytes <= kHeldBytes; }
   static void Give(void* p, size_t bytes, bool reserved = false) {
     std::vector<void*> freed;
     if (Pool* pool = Live()) {
@@ -1004,7 +1005,7 @@ SoftRenderDevice::SoftRenderDevice(int width, int height, int threads)
   // picture covering the screen, drawn up to half as large again. On a lone core this would
   // only move the cost to the start.
   const size_t place = static_cast<size_t>(width_) * height_ * 4 * 3 / 2;
-  if (threads > 1 && place >= LargeBlocks::kFrom) reserver_ = std::thread([place] { LargeBlocks::Reserve(place); });
+  if (threads > 1 && LargeBlocks::Reservable(place)) reserver_ = std::thread([place] { LargeBlocks::Reserve(place); });
 }
 
 SoftRenderDevice::~SoftRenderDevice() {
