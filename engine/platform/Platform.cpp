@@ -140,14 +140,7 @@ bool Platform::Init(const PlatformConfig& config) {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    if (!config.icon.empty()) {
-      if (SDL_Surface* icon = IMG_Load(config.icon.string().c_str())) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-      } else {
-        spdlog::warn("Window icon {} cannot be read: {}", config.icon.string(), IMG_GetError());
-      }
-    }
+    iconPending_ = !config.icon.empty();
     const WindowDrawing drawing = ChooseWindowDrawing();
     SDL_Renderer* sdl = nullptr;
     if (drawing != WindowDrawing::kCompositor) {
@@ -423,6 +416,31 @@ void Platform::Frame(World& world) {
   if (minimized_ || !device_) return;
   Draw(world);
   device_->Present();
+  // The icon waits for the first picture: nobody sees it before the window has content, and
+  // rasterising it ahead of that only delays the first frame.
+  if (iconPending_) SetIcon();
+}
+
+void Platform::SetIcon() {
+  iconPending_ = false;
+  const std::string file = config_.icon.string();
+  SDL_Surface* icon = nullptr;
+  if (config_.icon.extension() == ".svg") {
+    // Taskbars and window switchers show it at 16 to 128 pixels; the drawing's own 512 would
+    // take ten times as long to rasterise for nothing.
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+      icon = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+      SDL_RWclose(rw);
+    }
+  } else {
+    icon = IMG_Load(file.c_str());
+  }
+  if (!icon) {
+    spdlog::warn("Window icon {} cannot be read: {}", file, IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 bool Platform::Screenshot(World& world, const std::filesystem::path& file) {

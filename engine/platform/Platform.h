@@ -83,6 +83,9 @@ class Platform {
   Vec2 WindowToCanvas(float x, float y) const;
   void InstallDevice();
   void Vibrate(int ms);
+  void SetIcon();
+
+  static constexpr int kIconSize = 128;
 
   PlatformConfig config_;
   SDL_Window* window_ = nullptr;
@@ -100,6 +103,7 @@ class Platform {
   bool fingerDown_ = false;
   int64_t finger_ = 0;
   bool sdlStarted_ = false;
+  bool iconPending_ = false;
 };
 
 }  // namespace Tavoro

@@ -93,6 +93,35 @@ TEST_F(TavoroBinary, SecondsAndScreenshotOptionsWriteAPngAndExitZero) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "tavoro.log"));
 }
 
+// A real window (on SDL's offscreen driver) takes its icon once the first frame is up; an icon
+// that is missing or not a picture only costs the system's default icon.
+TEST_F(TavoroBinary, AWindowRunTakesItsIconOrGoesOnWithoutIt) {
+  namespace fs = std::filesystem;
+  const fs::path real = ::Tavoro::Test::Harness::DefaultAssets();
+  struct Case {
+    const char* name;
+    const char* icon;  // nullptr: no icon file at all
+    bool warned;
+  } cases[] = {{"the game's own", "", false}, {"missing", nullptr, true}, {"not a picture", "<svg", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir assets, run;
+    for (auto& e : fs::directory_iterator(real))
+      if (e.path().filename() != "Image") fs::create_symlink(e.path(), assets.path() / e.path().filename());
+    fs::create_directories(assets.path() / "Image" / "app");
+    for (auto& e : fs::directory_iterator(real / "Image"))
+      if (e.path().filename() != "app") fs::create_symlink(e.path(), assets.path() / "Image" / e.path().filename());
+    const fs::path icon = assets.path() / "Image" / "app" / "icon.svg";
+    if (c.icon && !*c.icon) fs::copy_file(real / "Image" / "app" / "icon.svg", icon);
+    else if (c.icon) std::ofstream(icon) << c.icon;
+    const Result r = RunTavoro("--fixed-step --window 270x480 --frames 3 --assets '" + assets.path().string() + "' --data-dir '" +
+                               run.path().string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Window 270x480 opened"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Window icon") != std::string::npos, c.warned) << r.output;
+  }
+}
+
 TEST_F(TavoroBinary, TappingAMissingOrInactiveNodeExitsWithThree) {
   for (const char* path : {"Canvas/NoSuchButton", "Nowhere", "Canvas/Button/Label/Deeper"}) {
     Script(std::string("frames 2\ntap ") + path + "\nquit\n");
