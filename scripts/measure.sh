@@ -2,7 +2,8 @@
 # Measures the game as a player's machine would feel it: the 30-level autoplay pinned to one and
 # to two cores (frame times, CPU seconds), start to first frame with a cold and a warm picture
 # cache, the 300-level autoplay's resident memory (sampled every second, slope after level 20),
-# and optionally the same through a real window under Xvfb. Prints medians of repeated runs.
+# and optionally the start-up and the 30 levels through a real window under Xvfb. Prints medians
+# of repeated runs.
 #
 #   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window] [--core C] [--size WxH]
 #
@@ -32,7 +33,7 @@ while (($#)); do
     --window) window=1; shift ;;
     --core) core=$2; shift 2 ;;
     --size) size=(--window "$2"); shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -58,12 +59,29 @@ run_autoplay() {
   echo "${figures:-- - - -} ${cpu:--} ${first:--}"
 }
 
-# Start to first frame: prints the milliseconds of one start.
+# Start to first frame: prints the milliseconds of one start (with "window", through a window
+# under Xvfb).
 first_frame() {
-  local cache=$1 data
+  local cache=$1 mode=${2:-headless} data
   data=$(mktemp -d -p "$work")
-  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" --frames 2 \
-    2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
+  if [[ $mode == window ]]; then
+    XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c "$core" "$game" --fixed-step \
+      --window 540x960 --data-dir "$data" --frames 2 2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
+  else
+    XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" --frames 2 \
+      2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
+  fi
+}
+
+start_block() {
+  local mode=$1 i cache cold=() warm=()
+  for ((i = 0; i < repeat; i++)); do
+    cache=$(mktemp -d -p "$work")
+    cold+=("$(first_frame "$cache" "$mode")")
+    warm+=("$(first_frame "$cache" "$mode")")
+  done
+  printf 'first start (cold cache)  %s ms   second start (warm)  %s ms   (runs: cold %s; warm %s)\n' \
+    "$(printf '%s\n' "${cold[@]}" | median)" "$(printf '%s\n' "${warm[@]}" | median)" "${cold[*]}" "${warm[*]}"
 }
 
 autoplay_block() {
@@ -80,16 +98,12 @@ autoplay_block "one core (cpu $core)" "$core"
 autoplay_block "two cores (cpu $core,$((core + 1)))" "$core,$((core + 1))"
 
 echo "== start to first frame, headless, one core =="
-cold=() warm=()
-for ((i = 0; i < repeat; i++)); do
-  cache=$(mktemp -d -p "$work")
-  cold+=("$(first_frame "$cache")")
-  warm+=("$(first_frame "$cache")")
-done
-printf 'first start (cold cache)  %s ms   second start (warm)  %s ms   (runs: cold %s; warm %s)\n' \
-  "$(printf '%s\n' "${cold[@]}" | median)" "$(printf '%s\n' "${warm[@]}" | median)" "${cold[*]}" "${warm[*]}"
+start_block headless
 
 if ((window)); then
+  echo "== start to first frame through a 540x960 window under Xvfb, one core =="
+  start_block window
+  # The one-core run starts on an empty picture cache, the two-core run on the one it filled.
   echo "== through a window under Xvfb (the drawing the game picks there), one and two cores =="
   for cpus in "$core" "$core,$((core + 1))"; do
     data=$(mktemp -d -p "$work")
