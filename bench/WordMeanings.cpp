@@ -31,9 +31,18 @@ void Lookup(benchmark::State& state, std::vector<std::string> words) {
 void BM_LookupEntry(benchmark::State& state) { Lookup(state, {"dance", "garden", "cat", "planet", "river"}); }
 void BM_LookupInflected(benchmark::State& state) { Lookup(state, {"cats", "raced", "cared", "dances"}); }
 void BM_LookupMissing(benchmark::State& state) { Lookup(state, {"zzzq", "qwertyu", "xkcdz"}); }
+// Words from all over the file, as a long session meets them: most lookups read pages the
+// dictionary's own small cache no longer holds.
+void BM_LookupAcrossTheFile(benchmark::State& state) {
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) words.push_back({a, b, 'e', 's'});
+  Lookup(state, std::move(words));
+}
 
 BENCHMARK(BM_LookupEntry);
 BENCHMARK(BM_LookupInflected);
 BENCHMARK(BM_LookupMissing);
+BENCHMARK(BM_LookupAcrossTheFile);
 
 }  // namespace

@@ -43,6 +43,10 @@ WordMeanings::WordMeanings(const std::filesystem::path& file) : file_(file) {
   // The file never changes under the game: holding the shared lock from the first read on spares
   // every lookup the lock and the check that the file is unchanged.
   sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+  // A lookup or two a level: left at SQLite's default, the page cache would take in the whole
+  // file a page at a time over a long session (some 1.8 MB). The system's file cache keeps the
+  // leaves just as well; the few inner pages every lookup passes fit in this.
+  sqlite3_exec(db_, ("PRAGMA cache_size=-" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
   // Preparing reads the schema: a file that is no database, or has no such table, stops here.
   if (sqlite3_prepare_v3(db_, kLookup, -1, SQLITE_PREPARE_PERSISTENT, &lookup_, nullptr) != SQLITE_OK) {
     Fail(sqlite3_errmsg(db_));
@@ -61,6 +65,12 @@ void WordMeanings::Fail(const std::string& why) {
   lookup_ = nullptr;
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+}
+
+std::size_t WordMeanings::CacheBytes() const {
+  int used = 0, highwater = 0;
+  if (!db_ || sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0) != SQLITE_OK) return 0;
+  return static_cast<std::size_t>(used);
 }
 
 std::optional<WordMeaning> WordMeanings::Lookup(std::string_view word) {

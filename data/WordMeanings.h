@@ -38,6 +38,10 @@ class WordMeanings {
   // The meaning of a word (letters in any case); none for a word the dictionary does not hold.
   std::optional<WordMeaning> Lookup(std::string_view word);
 
+  // Memory the page cache holds now: at most about kCacheKiB, however many words were looked up.
+  std::size_t CacheBytes() const;
+  static constexpr int kCacheKiB = 64;
+
   // A meaning as label text: the part of speech (and form) small and slanted in `posColor`
   // ("#rrggbb") on the first line, then each sense on its own line, numbered when there are two.
   static std::string RichText(const WordMeaning& m, int posSize, const std::string& posColor);

@@ -99,5 +99,22 @@ TEST(WordMeanings, TheShippedDictionaryKnowsKeyWordsAndInflections) {
   EXPECT_EQ(cats->definition, cat->definition);
 }
 
+// A long session looks up words all over the dictionary; what SQLite keeps of the file stays small.
+TEST(WordMeanings, LookingUpWordsAllOverTheDictionaryKeepsLittleOfIt) {
+  WordMeanings dictionary(::Tavoro::Test::Harness::DefaultAssets() / WordMeanings::kResourcePath);
+  ASSERT_TRUE(dictionary.IsOpen());
+  int found = 0;
+  std::string word;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b)
+      for (char c = 'a'; c <= 'z'; ++c) {
+        word = {a, b, c};
+        found += dictionary.Lookup(word).has_value();
+      }
+  EXPECT_GT(found, 300) << "the lookups reached real words across the file";
+  EXPECT_LE(dictionary.CacheBytes(), std::size_t{WordMeanings::kCacheKiB + 16} * 1024);
+  EXPECT_TRUE(dictionary.Lookup("cat")) << "a word looked up before is still found";
+}
+
 }  // namespace
 }  // namespace Tavoro
