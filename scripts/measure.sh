@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures the game as a player's machine would feel it: the 30-level autoplay pinned to one and
-# to two cores (frame times, CPU seconds), start to first frame with a cold and a warm picture
-# cache, the 300-level autoplay's resident memory (sampled every second, slope after level 20),
-# and optionally the start-up and the 30 levels through a real window under Xvfb. Prints medians
-# of repeated runs.
+# to two cores (frame times, CPU seconds), start to first frame on a first start and on the
+# second start after it (picture cache and profile kept), the 300-level autoplay's resident
+# memory (sampled every second, slope after level 20), and optionally the start-up and the 30
+# levels through a real window under Xvfb. Prints medians of repeated runs.
 #
 #   scripts/measure.sh [--build DIR] [--repeat N] [--levels N] [--long N] [--skip-long] [--window] [--core C] [--size WxH]
 #
@@ -60,10 +60,9 @@ run_autoplay() {
 }
 
 # Start to first frame: prints the milliseconds of one start (with "window", through a window
-# under Xvfb).
+# under Xvfb) with the picture cache and the profile folder given.
 first_frame() {
-  local cache=$1 mode=${2:-headless} data
-  data=$(mktemp -d -p "$work")
+  local cache=$1 data=$2 mode=${3:-headless}
   if [[ $mode == window ]]; then
     XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c "$core" "$game" --fixed-step \
       --window 540x960 --data-dir "$data" --frames 2 2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
@@ -73,12 +72,14 @@ first_frame() {
   fi
 }
 
+# A second start finds what the first left: the pictures it rasterised and the profile it made.
 start_block() {
-  local mode=$1 i cache cold=() warm=()
+  local mode=$1 i cache data cold=() warm=()
   for ((i = 0; i < repeat; i++)); do
     cache=$(mktemp -d -p "$work")
-    cold+=("$(first_frame "$cache" "$mode")")
-    warm+=("$(first_frame "$cache" "$mode")")
+    data=$(mktemp -d -p "$work")
+    cold+=("$(first_frame "$cache" "$data" "$mode")")
+    warm+=("$(first_frame "$cache" "$data" "$mode")")
   done
   printf 'first start (cold cache)  %s ms   second start (warm)  %s ms   (runs: cold %s; warm %s)\n' \
     "$(printf '%s\n' "${cold[@]}" | median)" "$(printf '%s\n' "${warm[@]}" | median)" "${cold[*]}" "${warm[*]}"
