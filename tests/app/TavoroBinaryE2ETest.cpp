@@ -114,8 +114,12 @@ TEST_F(TavoroBinary, AWindowRunTakesItsIconOrGoesOnWithoutIt) {
     const fs::path icon = assets.path() / "Image" / "app" / "icon.svg";
     if (c.icon && !*c.icon) fs::copy_file(real / "Image" / "app" / "icon.svg", icon);
     else if (c.icon) std::ofstream(icon) << c.icon;
-    const Result r = RunTavoro("--fixed-step --window 270x480 --frames 3 --assets '" + assets.path().string() + "' --data-dir '" +
-                               run.path().string() + "'");
+    // SDL_image keeps a few bytes of an SVG it cannot parse. Under the leak checker only the slow
+    // unwinder sees through SDL's allocator to the library the game's suppression names.
+    const std::string unwind = c.icon && *c.icon ? "LSAN_OPTIONS=fast_unwind_on_malloc=0 " : "";
+    const Result r = ::Tavoro::Test::RunShell(unwind + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() +
+                                              "' --fixed-step --window 270x480 --frames 3 --assets '" + assets.path().string() +
+                                              "' --data-dir '" + run.path().string() + "'");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Window 270x480 opened"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Window icon") != std::string::npos, c.warned) << r.output;
