@@ -44,7 +44,7 @@ WordMeanings::WordMeanings(const std::filesystem::path& file) : file_(file) {
   // every lookup the lock and the check that the file is unchanged.
   sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
   // A lookup or two a level: left at SQLite's default, the page cache would take in the whole
-  // file a page at a time over a long session (some 1.8 MB). The system's file cache keeps the
+  // file a page at a time over a long session (some 1.7 MB). The system's file cache keeps the
   // leaves just as well; the few inner pages every lookup passes fit in this.
   sqlite3_exec(db_, ("PRAGMA cache_size=-" + std::to_string(kCacheKiB)).c_str(), nullptr, nullptr, nullptr);
   // Preparing reads the schema: a file that is no database, or has no such table, stops here.
