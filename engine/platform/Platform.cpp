@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #endif
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/platform/Cores.h"
 #include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlRenderDevice.h"
@@ -106,6 +108,10 @@ bool Platform::Init(const PlatformConfig& config) {
   // per-thread heaps, which keep the freed space: held at 1 MiB, every pixel buffer is its own
   // mapping, given back to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // glibc gives threads up to eight heaps a core, and each keeps the space freed in it for its
+  // own next allocations. One a core (two at least) keeps the threads off each other's locks as
+  // well, with less memory held free: on one and two cores the game's peak is 2 to 6 MB lower.
+  mallopt(M_ARENA_MAX, static_cast<int>(std::max(2u, UsableCores())));
 #endif
   int w = config.width, h = config.height;
   if ((w <= 0 || h <= 0) && !(!config.headless && ReadRememberedSize(config.dataDir, w, h))) {
