@@ -43,6 +43,10 @@ game="$build/app/tavoro"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The virtual display the window runs draw into, and the figure every run's log gives first.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+first_frame_in() { sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' "$@" | head -1; }
+
 median() { sort -g | awk '{v[NR]=$1} END {if (NR==0) print "-"; else if (NR%2) print v[(NR+1)/2]; else printf "%.2f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 
 # One autoplay run: prints "p50 p99 worst peakMB cpuSeconds firstFrameMs".
@@ -54,7 +58,7 @@ run_autoplay() {
   local figures cpu first
   figures=$(sed -n 's/.*Frame times over [0-9]* frames: median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms, worst \([0-9.]*\) ms; peak memory \([0-9]*\) MB.*/\1 \2 \3 \4/p' "$out" | tail -1)
   cpu=$(awk '/^CPU/ {printf "%.2f", $2 + $3}' "$work/time.txt")
-  first=$(sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' "$out" | head -1)
+  first=$(first_frame_in "$out")
   grep -q "Autoplay finished: $n levels" "$out" || echo "  (warning: the run did not finish its $n levels; see its log)" >&2
   echo "${figures:-- - - -} ${cpu:--} ${first:--}"
 }
@@ -62,14 +66,9 @@ run_autoplay() {
 # Start to first frame: prints the milliseconds of one start (with "window", through a window
 # under Xvfb) with the picture cache and the profile folder given.
 first_frame() {
-  local cache=$1 data=$2 mode=${3:-headless}
-  if [[ $mode == window ]]; then
-    XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c "$core" "$game" --fixed-step \
-      --window 540x960 --data-dir "$data" --frames 2 2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
-  else
-    XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 taskset -c "$core" "$game" --headless --fixed-step "${size[@]}" --data-dir "$data" --frames 2 \
-      2>&1 | sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' | head -1
-  fi
+  local cache=$1 data=$2 mode=${3:-headless} run=(taskset -c "$core" "$game" --headless "${size[@]}")
+  [[ $mode == window ]] && run=("${xvfb[@]}" taskset -c "$core" "$game" --window 540x960)
+  XDG_CACHE_HOME=$cache SDL_AUDIODRIVER=dummy timeout 120 "${run[@]}" --fixed-step --data-dir "$data" --frames 2 2>&1 | first_frame_in
 }
 
 # A second start finds what the first left: the pictures it rasterised and the profile it made.
@@ -109,11 +108,11 @@ if ((window)); then
   for cpus in "$core" "$core,$((core + 1))"; do
     data=$(mktemp -d -p "$work")
     XDG_CACHE_HOME=$work/cache-window SDL_AUDIODRIVER=dummy timeout 1800 /usr/bin/time -f "CPU %U %S" -o "$work/time.txt" \
-      xvfb-run -a -s "-screen 0 1280x1024x24" taskset -c "$cpus" "$game" --fixed-step --window 540x960 --data-dir "$data" \
+      "${xvfb[@]}" taskset -c "$cpus" "$game" --fixed-step --window 540x960 --data-dir "$data" \
       --autoplay "$levels" >"$work/window.log" 2>&1 || true
     printf 'cpus %-4s %s; first frame at %s ms; CPU %s s\n' "$cpus" \
       "$(sed -n 's/.*\(Frame times over.*\)/\1/p' "$work/window.log" | tail -1)" \
-      "$(sed -n 's/.*first frame at \([0-9]*\) ms.*/\1/p' "$work/window.log" | head -1)" \
+      "$(first_frame_in "$work/window.log")" \
       "$(awk '/^CPU/ {printf "%.2f", $2 + $3}' "$work/time.txt")"
   done
 fi
