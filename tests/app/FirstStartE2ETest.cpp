@@ -20,7 +20,7 @@ using StartRun = Test::ShellResult;
 
 StartRun Start(const std::filesystem::path& data, const std::string& date, const std::string& script) {
   const auto scripts = std::filesystem::path(TAVORO_SOURCE_DIR) / "tests" / "app";
-  const std::string cmd = "cd '" + data.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + Binary().string() +
+  const std::string cmd = "cd '" + data.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 120 '" + Binary().string() +
                           "' --headless --fixed-step --window 540x960 --date " + date + " --assets '" + ::Tavoro::Test::Harness::DefaultAssets().string() +
                           "' --data-dir '" + data.string() + "' --script '" + (scripts / script).string() + "'";
   return Test::RunShell(cmd);

@@ -47,7 +47,7 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
 
   // The test environment points the game at the source tree's assets; the installed game must not need it.
   std::string run;
-  const int code = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" +
+  const int code = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 120 '" +
                            (prefix / "bin/tavoro").string() + "' --headless --fixed-step --frames 10 --data-dir '" + (root.path() / "data").string() + "'",
                        run);
   EXPECT_EQ(code, 0) << run;
@@ -56,7 +56,7 @@ TEST(Install, TheInstalledGameFindsItsAssetsBesideItselfAndRuns) {
 
   // A level is played from the pack, and the next one loaded from it.
   std::string play;
-  const int played = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 '" +
+  const int played = Shell("cd '" + root.path().string() + "' && env -u TAVORO_ASSETS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 300 '" +
                                (prefix / "bin/tavoro").string() + "' --headless --fixed-step --scene Gameplay --autoplay 1 --data-dir '" +
                                (root.path() / "played").string() + "'",
                            play);
