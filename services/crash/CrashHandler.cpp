@@ -2,9 +2,13 @@
 
 #define UNW_LOCAL_ONLY
 #include <cxxabi.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <libunwind.h>
+#include <link.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,7 +26,7 @@ namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 constexpr int kMaxFrames = 64;
-// libunwind reads symbol tables with buffers on the stack; a quarter of a megabyte is plenty.
+// Unwinding and the report's buffers live on the stack; a quarter of a megabyte is plenty.
 constexpr size_t kAltStackSize = 256 * 1024;
 
 struct State {
@@ -147,6 +151,113 @@ void ResetAllToDefault() {
   for (int s : kSignals) sigaction(s, &dfl, nullptr);
 }
 
+// Function names are looked up with system calls alone: the handler may have interrupted malloc,
+// where heap corruption ends, and libunwind's own lookup allocates, which would then wait for
+// ever on the lock the crashed thread holds.
+class SymbolFinder {
+ public:
+  ~SymbolFinder() {
+    for (int i = 0; i < used_; ++i) munmap(images_[i].map, images_[i].size);
+  }
+  // The function holding `address`: its name (cut to fit) and how far into it the address is.
+  bool Find(uintptr_t address, char* name, size_t nameSize, uintptr_t& offset) {
+    Module module{address, 0, nullptr, false};
+    dl_iterate_phdr(&OnModule, &module);
+    if (!module.found) return false;
+    const Image* image = ImageOf(module);
+    return image && Lookup(*image, address - module.base, name, nameSize, offset);
+  }
+
+ private:
+  struct Module {
+    uintptr_t address, base;
+    const char* path;
+    bool found;
+  };
+  struct Image {
+    uintptr_t base;
+    void* map;
+    size_t size;
+  };
+
+  static int OnModule(dl_phdr_info* info, size_t, void* data) {
+    auto& m = *static_cast<Module*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+      const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+      const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+      if (ph.p_type != PT_LOAD || m.address < start || m.address - start >= ph.p_memsz) continue;
+      m.base = info->dlpi_addr;
+      // The program itself has no name here.
+      m.path = info->dlpi_name && info->dlpi_name[0] ? info->dlpi_name : "/proc/self/exe";
+      m.found = true;
+      return 1;
+    }
+    return 0;
+  }
+
+  const Image* ImageOf(const Module& m) {
+    for (int i = 0; i < used_; ++i)
+      if (images_[i].base == m.base) return images_[i].map ? &images_[i] : nullptr;
+    if (used_ == kImages) return nullptr;
+    Image& image = images_[used_++];
+    image = {m.base, nullptr, 0};
+    const int fd = open(m.path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(sizeof(ElfW(Ehdr)))) {
+      void* map = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map != MAP_FAILED) image = {m.base, map, static_cast<size_t>(st.st_size)};
+    }
+    close(fd);
+    return image.map ? &image : nullptr;
+  }
+
+  // Searches the full symbol table and the dynamic one (all a stripped library keeps), every
+  // bound checked: the file on disk may not be the one that was loaded.
+  static bool Lookup(const Image& image, uintptr_t address, char* name, size_t nameSize, uintptr_t& offset) {
+    const auto* bytes = static_cast<const char*>(image.map);
+    const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(bytes);
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_shentsize != sizeof(ElfW(Shdr)) || header->e_shoff >= image.size ||
+        header->e_shnum > (image.size - header->e_shoff) / sizeof(ElfW(Shdr)))
+      return false;
+    const auto* sections = reinterpret_cast<const ElfW(Shdr)*>(bytes + header->e_shoff);
+    const char* found = nullptr;
+    size_t foundRoom = 0;
+    for (int i = 0; i < header->e_shnum && !found; ++i) {
+      const ElfW(Shdr)& table = sections[i];
+      if ((table.sh_type != SHT_SYMTAB && table.sh_type != SHT_DYNSYM) || table.sh_link >= header->e_shnum) continue;
+      const ElfW(Shdr)& strings = sections[table.sh_link];
+      if (table.sh_offset > image.size || table.sh_size > image.size - table.sh_offset || strings.sh_offset > image.size ||
+          strings.sh_size > image.size - strings.sh_offset)
+        continue;
+      const auto* symbols = reinterpret_cast<const ElfW(Sym)*>(bytes + table.sh_offset);
+      for (size_t k = 0, n = table.sh_size / sizeof(ElfW(Sym)); k < n; ++k) {
+        const ElfW(Sym)& sym = symbols[k];
+        const int type = ELF64_ST_TYPE(sym.st_info);
+        if ((type != STT_FUNC && type != STT_GNU_IFUNC) || sym.st_shndx == SHN_UNDEF || address < sym.st_value ||
+            address - sym.st_value >= sym.st_size || sym.st_name >= strings.sh_size)
+          continue;
+        found = bytes + strings.sh_offset + sym.st_name;
+        foundRoom = strings.sh_size - sym.st_name;
+        offset = address - sym.st_value;
+        break;
+      }
+    }
+    if (!found) return false;
+    size_t n = 0;
+    while (n + 1 < nameSize && n < foundRoom && found[n]) {
+      name[n] = found[n];
+      ++n;
+    }
+    name[n] = 0;
+    return n > 0;
+  }
+
+  static constexpr int kImages = 16;
+  Image images_[kImages];
+  int used_ = 0;
+};
+
 // `signalContext`: the interrupted context a signal handler received (none for std::terminate).
 void PutBacktrace(Out& out, void* signalContext) {
   unw_context_t context;
@@ -174,26 +285,30 @@ void PutBacktrace(Out& out, void* signalContext) {
       }
     }
   }
+  SymbolFinder symbols;
+  // A return address may already be past the end of a call's function (a call that never returns
+  // ends it): named by the call itself, a byte before. Where a signal struck, the address is exact.
+  bool exact = ready;
   for (int i = 0; i < kMaxFrames; ++i) {
-    unw_word_t ip = 0, offset = 0;
+    unw_word_t ip = 0;
     unw_get_reg(&cursor, UNW_REG_IP, &ip);
     char name[512];
-    name[0] = 0;
-    const int found = unw_get_proc_name(&cursor, name, sizeof name, &offset);
+    uintptr_t offset = 0;
+    const bool named = ip > 0 && symbols.Find(exact ? ip : ip - 1, name, sizeof name, offset);
     out.Put("#");
     out.Dec(i, 2);
     out.Put(" ");
     out.Hex(ip, 16);
     out.Put(" ");
-    if ((found == 0 || found == -UNW_ENOMEM) && name[0]) {
-      name[sizeof name - 1] = 0;
+    if (named) {
       out.Put(name);
       out.Put("+");
-      out.Hex(offset);
+      out.Hex(exact ? offset : offset + 1);
     } else {
       out.Put("??");
     }
     out.Put("\n");
+    exact = unw_is_signal_frame(&cursor) > 0;
     if (unw_step(&cursor) <= 0) break;
   }
 }
@@ -323,11 +438,7 @@ void DescribeCurrentException() {
   unw_context_t context;
   unw_cursor_t cursor;
   if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0) return;
-  for (int i = 0; i < 4; ++i) {
-    char name[128];
-    unw_word_t offset = 0;
-    unw_get_proc_name(&cursor, name, sizeof name, &offset);
-    if (unw_step(&cursor) <= 0) break;
+  for (int i = 0; i < 4 && unw_step(&cursor) > 0; ++i) {
   }
 }
 

@@ -5,17 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -85,6 +88,29 @@ namespace Tavoro {
 
 void CrashWhileReporting() { TavoroCrashTestWriteThroughNull(); }
 
+// Written to by malloc_stats() while it holds the allocator's lock: a crash here is a crash inside
+// malloc, as heap corruption brings.
+[[gnu::noinline, gnu::noclone]] ssize_t TavoroCrashTestWhileMallocIsLocked(void*, const char*, size_t size) {
+  TavoroCrashTestWriteThroughNull();
+  return static_cast<ssize_t>(size);
+}
+
+void CrashInsideMalloc() {
+  // The allocator takes no locks at all while a process has one thread, as the game never has.
+  std::thread([] { pause(); }).detach();
+  // The thread's cache of small free blocks is emptied first (and left so), or an allocation in
+  // the handler would be served from it without the lock.
+  for (size_t size = 8; size <= 4096; size += 8)
+    for (int i = 0; i < 16; ++i) asm volatile("" : : "r"(std::malloc(size)) : "memory");
+  cookie_io_functions_t io{};
+  io.write = &TavoroCrashTestWhileMallocIsLocked;
+  FILE* crashing = fopencookie(nullptr, "w", io);
+  if (!crashing) _exit(12);
+  setvbuf(crashing, nullptr, _IONBF, 0);  // every line reaches the writer at once
+  stderr = crashing;
+  malloc_stats();
+}
+
 namespace {
 
 constexpr const char* kWhatVar = "TAVORO_CRASH_CHILD";
@@ -107,6 +133,7 @@ const bool childRan = [] {
   else if (w == "ill") TavoroCrashTestIllegalInstruction();
   else if (w == "terminate") TavoroCrashTestThrowThroughNoexcept();
   else if (w == "overflow") TavoroCrashTestOverflowStack(0);
+  else if (w == "inmalloc") CrashInsideMalloc();
   else if (w == "nested") {
     CrashHandler::SetInsideHandlerHook(&CrashWhileReporting);
     TavoroCrashTestAbort();
@@ -202,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrashCase{"fpe", SIGFPE, "TavoroCrashTestDivideByZero", "SIGFPE"},
                       CrashCase{"ill", SIGILL, "TavoroCrashTestIllegalInstruction", "SIGILL"},
                       CrashCase{"terminate", SIGABRT, "TavoroCrashTestThrowThroughNoexcept", "std::terminate: uncaught std::runtime_error: the level file vanished"},
-                      CrashCase{"overflow", SIGSEGV, "TavoroCrashTestOverflowStack", "SIGSEGV"}),
+                      CrashCase{"overflow", SIGSEGV, "TavoroCrashTestOverflowStack", "SIGSEGV"},
+                      CrashCase{"inmalloc", SIGSEGV, "TavoroCrashTestWhileMallocIsLocked", "SIGSEGV (invalid memory access), code 1, address 0x0"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CrashHandler, ACrashInsideTheHandlerEndsTheProcessInsteadOfLooping) {
