@@ -135,52 +135,63 @@ void PictureDiskCache::Store(uint64_t source, int width, int height, SDL_Surface
   const auto file = FileFor(source, width, height);
   width = surface->w;
   height = surface->h;
-  const size_t raw = size_t{4} * width * height;
-  std::vector<char> contiguous;
-  const void* pixels = surface->pixels;
-  if (surface->pitch != width * 4) {
-    contiguous.resize(raw);
-    for (int y = 0; y < height; ++y)
-      std::memcpy(contiguous.data() + static_cast<ptrdiff_t>(y) * width * 4, static_cast<const char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-                  size_t{4} * width);
-    pixels = contiguous.data();
-  }
+  const size_t row = size_t{4} * width;
   // Flat-coloured art packs many times smaller even at the fastest level, so the budget holds a
   // whole session's pictures, and reading it back costs little more than the raw bytes would.
-  // The frame's checksum lets a reader tell a scrambled file from a picture.
+  // The frame's checksum lets a reader tell a scrambled file from a picture, and its pledged size
+  // lets it check the size before it writes a pixel.
   std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> cctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
   if (!cctx || ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_compressionLevel, 1)) ||
-      ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1)))
+      ZSTD_isError(ZSTD_CCtx_setParameter(cctx.get(), ZSTD_c_checksumFlag, 1)) ||
+      ZSTD_isError(ZSTD_CCtx_setPledgedSrcSize(cctx.get(), static_cast<unsigned long long>(row) * height)))
     return;
-  std::vector<char> packed(kHeader + ZSTD_compressBound(raw));
-  const size_t size = ZSTD_compress2(cctx.get(), packed.data() + kHeader, packed.size() - kHeader, pixels, raw);
-  if (ZSTD_isError(size)) return;
-  const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-  std::memcpy(packed.data(), kMagic, 4);
-  std::memcpy(packed.data() + 4, &w, 4);
-  std::memcpy(packed.data() + 8, &h, 4);
-  packed.resize(kHeader + size);
-  if (packed.size() > budget_ / 4) return;  // one picture may not crowd out the rest
   // Written aside and renamed, so a reader never sees half a file (another run may be reading).
   std::filesystem::path temp = file;
   temp += ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000);
+  auto abandon = [&] {
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+  };
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    out.write(packed.data(), static_cast<std::streamsize>(packed.size()));
+    char header[kHeader];
+    const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+    std::memcpy(header, kMagic, 4);
+    std::memcpy(header + 4, &w, 4);
+    std::memcpy(header + 8, &h, 4);
+    out.write(header, kHeader);
+    // Packed a row at a time through a small buffer: a buffer for the whole packed picture would
+    // be as large as the picture (zstd's bound), touched page by page, at the moment a first
+    // start is already holding the most pictures.
+    std::vector<char> buffer(ZSTD_CStreamOutSize());
+    uintmax_t written = kHeader;
+    for (int y = 0; y < height; ++y) {
+      ZSTD_inBuffer in{static_cast<const char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, row, 0};
+      const ZSTD_EndDirective mode = y + 1 == height ? ZSTD_e_end : ZSTD_e_continue;
+      for (size_t left = 1; mode == ZSTD_e_end ? left != 0 : in.pos < in.size;) {
+        ZSTD_outBuffer packed{buffer.data(), buffer.size(), 0};
+        left = ZSTD_compressStream2(cctx.get(), &packed, &in, mode);
+        if (ZSTD_isError(left)) {
+          out.close();
+          return abandon();
+        }
+        out.write(buffer.data(), static_cast<std::streamsize>(packed.pos));
+        written += packed.pos;
+        if (written > budget_ / 4) {  // one picture may not crowd out the rest
+          out.close();
+          return abandon();
+        }
+      }
+    }
     if (!out.flush()) {
       out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return;
+      return abandon();
     }
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return;
-  }
+  if (ec) return abandon();
   Trim();
 }
 

@@ -1040,7 +1040,11 @@ void SoftRenderDevice::TakePixels(Texture& t, const uint8_t* rows, ptrdiff_t pit
   t.opaque = opaque;
   const uint32_t firstPixel = t.pixels.empty() ? 0 : t.pixels.front();
   t.uniform = !t.pixels.empty() && std::all_of(t.pixels.begin(), t.pixels.end(), [firstPixel](uint32_t p) { return p == firstPixel; });
-  if (t.uniform) t.pixels.assign(1, firstPixel);
+  // One pixel stands for all: the memory of the rest (a whole screen for a dimmer) goes.
+  if (t.uniform) {
+    t.pixels.assign(1, firstPixel);
+    t.pixels.shrink_to_fit();
+  }
 }
 
 std::unique_ptr<SoftRenderDevice::Texture> SoftRenderDevice::Prepare(SDL_Surface* surface) {

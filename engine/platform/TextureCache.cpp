@@ -123,6 +123,8 @@ constexpr int kMaxTextureSide = 4096;
 // Output rows per band when a large SVG is rasterised in parallel: at least this many, and no more
 // bands than two a core (each band parses the whole document again).
 constexpr int kStripRows = 120;
+// Bands of a large picture drawn on one core.
+constexpr int kOneCoreBands = 3;
 constexpr int kStableFrames = 3;
 // Frames a picture's exact size has to be made in the background before a frame waits for it.
 constexpr long kBackgroundFrames = 4;
@@ -407,15 +409,26 @@ std::shared_ptr<TextureCache::Request> TextureCache::StartDecode(Sprite& sprite,
     }
     r->sourceHash = hash;
   }
-  // Every band parses the whole document again: worth it only with cores to share the bands. The
-  // plan and the picture's surface are made on a worker as well: a screen of new pictures costs the
-  // frame only their queueing.
-  const bool bands = sprite.isSvg && pool_->size() > 1;
-  submit([r, pool, bands, disk = disk_] {
+  // Every band parses the whole document again: worth it with cores to share the bands. A large
+  // picture is drawn in bands even on one core, straight into its texture's memory: whole, SDL_image
+  // would hand over a surface as large as the texture it then becomes, and a first start meets its
+  // full-screen places while it holds the most pictures. Three bands cost a twelfth more than one.
+  // The plan and the picture's surface are made on a worker as well: a screen of new pictures costs
+  // the frame only their queueing.
+  const bool large = sprite.isSvg && device_.PreparesInPlace() && size_t{4} * w * h > kMaxHeldBytes;
+  const bool bands = sprite.isSvg && (pool_->size() > 1 || large);
+  submit([r, pool, bands, large, disk = disk_] {
     if (bands) {
-      const int rows = std::max(kStripRows, r->height / static_cast<int>(2 * pool->size()));
+      const int rows = pool->size() > 1 ? std::max(kStripRows, r->height / static_cast<int>(2 * pool->size()))
+                                        : std::max(kStripRows, (r->height + kOneCoreBands - 1) / kOneCoreBands);
       r->plan = PlanSvgStrips(std::string_view(r->bytes.data(), r->bytes.size()), r->width, r->height, rows);
-      if (!r->plan.strips.empty()) r->surface = SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!r->plan.strips.empty()) {
+        uint32_t* pixels = nullptr;
+        if (large) r->prepared = r->device->StartPreparing(r->plan.width, r->plan.height, pixels);
+        r->surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, r->plan.width, r->plan.height, 32, r->plan.width * 4, SDL_PIXELFORMAT_ARGB8888)
+                            : SDL_CreateRGBSurfaceWithFormat(0, r->plan.width, r->plan.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!r->surface) r->prepared.reset();
+      }
     }
     if (r->surface) {
       r->stripsLeft = static_cast<int>(r->plan.strips.size());
@@ -467,10 +480,23 @@ bool TextureCache::ReadBack(Request& r, const PictureDiskCache& disk, uint64_t h
 void TextureCache::Ready(Request& r, const std::shared_ptr<const PictureDiskCache>& disk) {
   if (!r.surface) return;
   const uint64_t hash = std::exchange(r.sourceHash, 0);
+  if (r.prepared) {
+    // Drawn into the texture's own memory: kept on disk while its pixels are still straight, then
+    // prepared where they lie (which may shrink them to one, so the surface over them goes first).
+    if (r.surface->w >= r.naturalWidth && r.surface->h >= r.naturalHeight) r.same = UniformPixel(r.surface);
+    if (hash && disk) disk->Store(hash, r.width, r.height, r.surface);
+    SDL_FreeSurface(std::exchange(r.surface, nullptr));
+    if (!r.device->FinishPreparing(*r.prepared)) {
+      r.prepared.reset();
+      r.same.reset();
+      r.error = "its texture could not be made";
+    }
+    return;
+  }
   // Packing and writing a full-screen picture takes longer than preparing it: the first start
   // shows its splash without waiting for that, nor sharing a lone core with it. Past a few
-  // megabytes held, a picture is kept on disk first, as packing it takes a buffer as large as the
-  // picture, and the texture need not exist yet beside both.
+  // megabytes held, a picture is kept on disk first, so that its surface is not held beside its
+  // texture until the next frame.
   const size_t bytes = size_t{4} * static_cast<size_t>(r.surface->w) * static_cast<size_t>(r.surface->h);
   bool later = hash && disk && r.toKeep && r.device;
   if (later && r.toKeep->held.fetch_add(bytes) + bytes > kMaxHeldBytes) {
@@ -502,6 +528,7 @@ void TextureCache::FinishDecode(Request& r) {
   if (r.stripFailed) {
     // A band the rasteriser refused: the whole picture in one go decides (and logs) the outcome.
     if (r.surface) SDL_FreeSurface(r.surface);
+    r.prepared.reset();
     r.surface = Decode(r);
     if (r.surface && r.sourceHash && disk_) disk_->Store(r.sourceHash, r.width, r.height, r.surface);
   }

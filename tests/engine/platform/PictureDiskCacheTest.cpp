@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
-#include <filesystem>
-#include <cstring>
-#include <fstream>
+#include <sched.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "engine/platform/PictureDiskCache.h"
 #include "engine/platform/SoftRenderDevice.h"
@@ -135,6 +141,98 @@ TEST(PictureDiskCache, PicturesDecodedJustBeforeTheGameEndsAreStillKept) {
   EXPECT_EQ(files(), 1);
 }
 
+// Pixels alike but for the anti-aliased edges where bands of a picture differ from a whole decode
+// (each band steps its slanted edges afresh, so an edge pixel may be off by much): a garbled,
+// freed or premultiplied picture is off nearly everywhere. Colours are weighed by their alpha, as
+// a transparent pixel's colour shows nowhere.
+struct Near {
+  long over8 = 0;
+  void Add(uint32_t a, uint32_t b) {
+    const int alphaA = static_cast<int>(a >> 24), alphaB = static_cast<int>(b >> 24);
+    int most = std::abs(alphaA - alphaB);
+    for (int shift = 0; shift < 24; shift += 8)
+      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) * alphaA - static_cast<int>((b >> shift) & 0xFF) * alphaB) / 255);
+    over8 += most > 8;
+  }
+  void Check(long pixels) const { EXPECT_LT(static_cast<double>(over8) / pixels, 0.003) << over8 << " pixels differ by more than 8"; }
+};
+
+// A picture too large to hold twice is drawn in bands straight into its texture's memory, on one
+// core as on many: it shows as a whole decode does, and the disk keeps its straight pixels, not
+// the premultiplied ones its texture ends with.
+TEST(PictureDiskCache, ALargePictureDrawnIntoItsTextureMatchesAWholeDecode) {
+  const int w = 1200, h = 1000;  // 4.8 MB
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="1000">)"
+                          R"(<rect x="40" y="30" width="1100" height="900" rx="80" fill="#2a6" fill-opacity="0.6"/>)"
+                          R"(<circle cx="600" cy="500" r="420" fill="#f80" fill-opacity="0.5"/>)"
+                          R"(<path d="M0 1000 L600 80 L1200 1000 Z" fill="#36c" fill-opacity="0.35"/></svg>)";
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* decoded = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  ASSERT_NE(decoded, nullptr);
+  SDL_Surface* whole = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  ASSERT_EQ(whole->w, w);
+  ASSERT_EQ(whole->h, h);
+  SoftRenderDevice reference(w, h, 1);
+  DeviceTexture* expected = reference.CreateTexture(whole);
+  reference.Clear({30, 60, 90, 255});
+  reference.Copy(expected, {0, 0, w, h}, {0, 0, w, h}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+  reference.Finish();
+
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  for (bool oneCore : {true, false}) {
+    SCOPED_TRACE(oneCore ? "one core" : "all cores");
+    TempFolder folder;
+    auto disk = std::make_shared<PictureDiskCache>(folder.path);
+    SoftRenderDevice device(w, h, 1);
+    {
+      // The cache's workers take the thread's cores, as the game's do under taskset.
+      if (oneCore) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+          if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+          }
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+      }
+      TextureCache cache(device);
+      cache.SetDiskCache(disk);
+      Sprite sprite;
+      sprite.path = "Image/large.svg";
+      sprite.isSvg = true;
+      sprite.bytes.assign(svg.begin(), svg.end());
+      sprite.width = w;
+      sprite.height = h;
+      cache.BeginFrame();
+      DeviceTexture* t = cache.Get(sprite, 1.0f);
+      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+      ASSERT_NE(t, nullptr);
+      ASSERT_EQ(t->width, w);
+      ASSERT_EQ(t->height, h);
+      device.Clear({30, 60, 90, 255});
+      device.Copy(t, {0, 0, w, h}, {0, 0, w, h}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
+      device.Finish();
+      Near shown;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shown.Add(device.PixelAt(x, y), reference.PixelAt(x, y));
+      shown.Check(w * h);
+    }
+    SDL_Surface* kept = disk->Load(PictureDiskCache::Hash(svg) | 1, w, h);
+    ASSERT_NE(kept, nullptr);
+    Near stored;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        stored.Add(static_cast<uint32_t*>(kept->pixels)[y * kept->pitch / 4 + x], static_cast<uint32_t*>(whole->pixels)[y * whole->pitch / 4 + x]);
+    stored.Check(w * h);
+    SDL_FreeSurface(kept);
+  }
+  SDL_FreeSurface(whole);
+}
+
 TEST(PictureDiskCache, DropsDamagedFiles) {
   struct Case {
     const char* name;
@@ -173,6 +271,20 @@ TEST(PictureDiskCache, DropsDamagedFiles) {
   }
 }
 
+// Rows that the surface pads are kept without their padding and read back whole.
+TEST(PictureDiskCache, KeepsAPictureWhoseRowsArePadded) {
+  TempFolder folder;
+  SDL_Surface* tight = Gradient(30, 9);
+  std::vector<uint32_t> padded(40 * 9, 0xDEADBEEFu);
+  for (int y = 0; y < 9; ++y) std::memcpy(&padded[y * 40], static_cast<uint8_t*>(tight->pixels) + y * tight->pitch, 30 * 4);
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormatFrom(padded.data(), 30, 9, 32, 40 * 4, SDL_PIXELFORMAT_ARGB8888);
+  PictureDiskCache(folder.path).Store(3, 30, 9, wide);
+  SDL_Surface* back = PictureDiskCache(folder.path).Load(3, 30, 9);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(SamePixels(back, tight));
+  for (SDL_Surface* s : {tight, wide, back}) SDL_FreeSurface(s);
+}
+
 // The folder stays under its budget, the least recently used pictures going first; an unusable
 // folder keeps nothing and fails nothing.
 TEST(PictureDiskCache, StaysUnderItsBudgetAndToleratesAnUnusableFolder) {
@@ -188,6 +300,17 @@ TEST(PictureDiskCache, StaysUnderItsBudgetAndToleratesAnUnusableFolder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder.path)) total += entry.file_size();
   EXPECT_LE(total, onePicture * 5);
   EXPECT_TRUE(cache.Has(PictureDiskCache::Hash("p7"), 32, 32));
+
+  // A picture that packs larger than a quarter of the budget is not kept, and leaves no part behind.
+  SDL_Surface* noise = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+  uint32_t seed = 12345;
+  for (int i = 0; i < 32 * 32; ++i) static_cast<uint32_t*>(noise->pixels)[i] = seed = seed * 1664525u + 1013904223u;
+  TempFolder small;
+  PictureDiskCache tight(small.path, onePicture * 2);
+  tight.Store(7, 32, 32, noise);
+  EXPECT_FALSE(tight.Has(7, 32, 32));
+  EXPECT_TRUE(std::filesystem::is_empty(small.path));
+  SDL_FreeSurface(noise);
 
   std::ofstream(folder.path / "file") << "x";
   PictureDiskCache broken(folder.path / "file" / "pictures");
