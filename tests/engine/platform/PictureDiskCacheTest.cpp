@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/platform/PictureDiskCache.h"
@@ -35,6 +36,16 @@ SDL_Surface* Gradient(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = (uint32_t(x * 7) << 24) | (uint32_t(y * 3) << 8) | uint32_t(x + y);
+  return s;
+}
+
+Sprite SvgSprite(const std::string& path, const std::string& svg, int width, int height) {
+  Sprite s;
+  s.path = path;
+  s.isSvg = true;
+  s.bytes.assign(svg.begin(), svg.end());
+  s.width = width;
+  s.height = height;
   return s;
 }
 
@@ -124,12 +135,7 @@ TEST(PictureDiskCache, PicturesDecodedJustBeforeTheGameEndsAreStillKept) {
     return n;
   };
   for (int run = 0; run < 2; ++run) {
-    Sprite sprite;
-    sprite.path = "Image/kept.svg";
-    sprite.isSvg = true;
-    sprite.bytes.assign(svg.begin(), svg.end());
-    sprite.width = 300;
-    sprite.height = 200;
+    Sprite sprite = SvgSprite("Image/kept.svg", svg, 300, 200);
     SoftRenderDevice device(320, 240, 1);
     TextureCache cache(device);
     cache.SetDiskCache(disk);
@@ -201,12 +207,7 @@ TEST(PictureDiskCache, ALargePictureDrawnIntoItsTextureMatchesAWholeDecode) {
       }
       TextureCache cache(device);
       cache.SetDiskCache(disk);
-      Sprite sprite;
-      sprite.path = "Image/large.svg";
-      sprite.isSvg = true;
-      sprite.bytes.assign(svg.begin(), svg.end());
-      sprite.width = w;
-      sprite.height = h;
+      Sprite sprite = SvgSprite("Image/large.svg", svg, w, h);
       cache.BeginFrame();
       DeviceTexture* t = cache.Get(sprite, 1.0f);
       ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
