@@ -148,13 +148,9 @@ void PictureDiskCache::Store(uint64_t source, int width, int height, SDL_Surface
   // Written aside and renamed, so a reader never sees half a file (another run may be reading).
   std::filesystem::path temp = file;
   temp += ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000);
-  auto abandon = [&] {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-  };
-  {
+  const bool written = [&] {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
+    if (!out) return false;
     char header[kHeader];
     const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
     std::memcpy(header, kMagic, 4);
@@ -165,33 +161,27 @@ void PictureDiskCache::Store(uint64_t source, int width, int height, SDL_Surface
     // be as large as the picture (zstd's bound), touched page by page, at the moment a first
     // start is already holding the most pictures.
     std::vector<char> buffer(ZSTD_CStreamOutSize());
-    uintmax_t written = kHeader;
+    uintmax_t size = kHeader;
     for (int y = 0; y < height; ++y) {
       ZSTD_inBuffer in{static_cast<const char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, row, 0};
       const ZSTD_EndDirective mode = y + 1 == height ? ZSTD_e_end : ZSTD_e_continue;
       for (size_t left = 1; mode == ZSTD_e_end ? left != 0 : in.pos < in.size;) {
         ZSTD_outBuffer packed{buffer.data(), buffer.size(), 0};
         left = ZSTD_compressStream2(cctx.get(), &packed, &in, mode);
-        if (ZSTD_isError(left)) {
-          out.close();
-          return abandon();
-        }
+        if (ZSTD_isError(left)) return false;
         out.write(buffer.data(), static_cast<std::streamsize>(packed.pos));
-        written += packed.pos;
-        if (written > budget_ / 4) {  // one picture may not crowd out the rest
-          out.close();
-          return abandon();
-        }
+        size += packed.pos;
+        if (size > budget_ / 4) return false;  // one picture may not crowd out the rest
       }
     }
-    if (!out.flush()) {
-      out.close();
-      return abandon();
-    }
-  }
+    return static_cast<bool>(out.flush());
+  }();
   std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) return abandon();
+  if (written) std::filesystem::rename(temp, file, ec);
+  if (!written || ec) {
+    std::filesystem::remove(temp, ec);
+    return;
+  }
   Trim();
 }
 

@@ -438,8 +438,8 @@ void DescribeCurrentException() {
   unw_context_t context;
   unw_cursor_t cursor;
   if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0) return;
-  for (int i = 0; i < 4 && unw_step(&cursor) > 0; ++i) {
-  }
+  for (int i = 0; i < 4; ++i)
+    if (unw_step(&cursor) <= 0) break;
 }
 
 std::string Utc(std::chrono::system_clock::time_point t, bool compact) {

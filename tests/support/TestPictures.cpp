@@ -1,11 +1,19 @@
 #include "tests/support/TestPictures.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <vector>
 
 namespace Tavoro::Test {
 namespace {
+
+uint32_t Pixel(const SDL_Surface* s, int x, int y) {
+  return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x];
+}
+
 
 uint32_t Crc(const std::string& data) {
   static const auto table = [] {
@@ -96,6 +104,40 @@ std::string MakeJpegSkeleton(int w, int h) {
   j += std::string("\x12\x34\x56", 3);
   j += "\xFF\xD9";
   return j;
+}
+
+Difference Compare(const SDL_Surface* a, const SDL_Surface* b, bool premultiplied) {
+  Difference d;
+  double sum = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const uint32_t p = Pixel(a, x, y), q = Pixel(b, x, y);
+      const int pa = static_cast<int>(p >> 24), qa = static_cast<int>(q >> 24);
+      int worst = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        int u = static_cast<int>((p >> shift) & 0xFF), v = static_cast<int>((q >> shift) & 0xFF);
+        if (premultiplied && shift < 24) {
+          u = u * pa / 255;
+          v = v * qa / 255;
+        }
+        worst = std::max(worst, std::abs(u - v));
+      }
+      sum += worst;
+      d.over2 += worst > 2;
+      d.over8 += worst > 8;
+      if (worst > d.maxChannel) {
+        d.maxChannel = worst;
+        d.x = x;
+        d.y = y;
+      }
+    }
+  d.mean = sum / (static_cast<double>(a->w) * a->h);
+  return d;
+}
+
+std::ostream& operator<<(std::ostream& os, const Difference& d) {
+  return os << "max " << d.maxChannel << " at " << d.x << "," << d.y << ", " << d.over2 << " pixels over 2, " << d.over8
+            << " over 8, mean " << d.mean;
 }
 
 }  // namespace Tavoro::Test

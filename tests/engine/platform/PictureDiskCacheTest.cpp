@@ -6,8 +6,6 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include "engine/platform/SoftRenderDevice.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/TestPictures.h"
 
 namespace Tavoro {
 namespace {
@@ -147,21 +146,19 @@ TEST(PictureDiskCache, PicturesDecodedJustBeforeTheGameEndsAreStillKept) {
   EXPECT_EQ(files(), 1);
 }
 
-// Pixels alike but for the anti-aliased edges where bands of a picture differ from a whole decode
-// (each band steps its slanted edges afresh, so an edge pixel may be off by much): a garbled,
-// freed or premultiplied picture is off nearly everywhere. Colours are weighed by their alpha, as
-// a transparent pixel's colour shows nowhere.
-struct Near {
-  long over8 = 0;
-  void Add(uint32_t a, uint32_t b) {
-    const int alphaA = static_cast<int>(a >> 24), alphaB = static_cast<int>(b >> 24);
-    int most = std::abs(alphaA - alphaB);
-    for (int shift = 0; shift < 24; shift += 8)
-      most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) * alphaA - static_cast<int>((b >> shift) & 0xFF) * alphaB) / 255);
-    over8 += most > 8;
-  }
-  void Check(long pixels) const { EXPECT_LT(static_cast<double>(over8) / pixels, 0.003) << over8 << " pixels differ by more than 8"; }
-};
+// Pictures alike but for the anti-aliased edges where bands of a picture differ from a whole
+// decode (each band steps its slanted edges afresh, so an edge pixel may be off by much): a
+// garbled, freed or premultiplied picture is off nearly everywhere. Colours are weighed by their
+// alpha, as a transparent pixel's colour shows nowhere.
+void ExpectNear(const SDL_Surface* a, const SDL_Surface* b) {
+  const Test::Difference d = Test::Compare(a, b, true);
+  EXPECT_LT(static_cast<double>(d.over8) / (static_cast<double>(a->w) * a->h), 0.003) << d;
+}
+
+// The compositor's target as a surface (opaque where a picture was drawn over a cleared screen).
+SDL_Surface* Shown(const SoftRenderDevice& device, int w, int h) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(device.pixels()), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+}
 
 // A picture too large to hold twice is drawn in bands straight into its texture's memory, on one
 // core as on many: it shows as a whole decode does, and the disk keeps its straight pixels, not
@@ -217,18 +214,15 @@ TEST(PictureDiskCache, ALargePictureDrawnIntoItsTextureMatchesAWholeDecode) {
       device.Clear({30, 60, 90, 255});
       device.Copy(t, {0, 0, w, h}, {0, 0, w, h}, SDL_FLIP_NONE, {255, 255, 255, 255}, true);
       device.Finish();
-      Near shown;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) shown.Add(device.PixelAt(x, y), reference.PixelAt(x, y));
-      shown.Check(w * h);
+      SDL_Surface* shown = Shown(device, w, h);
+      SDL_Surface* expectedShown = Shown(reference, w, h);
+      ExpectNear(shown, expectedShown);
+      SDL_FreeSurface(shown);
+      SDL_FreeSurface(expectedShown);
     }
     SDL_Surface* kept = disk->Load(PictureDiskCache::Hash(svg) | 1, w, h);
     ASSERT_NE(kept, nullptr);
-    Near stored;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        stored.Add(static_cast<uint32_t*>(kept->pixels)[y * kept->pitch / 4 + x], static_cast<uint32_t*>(whole->pixels)[y * whole->pitch / 4 + x]);
-    stored.Check(w * h);
+    ExpectNear(kept, whole);
     SDL_FreeSurface(kept);
   }
   SDL_FreeSurface(whole);

@@ -18,9 +18,13 @@
 
 #include "engine/platform/SvgStrips.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TestPictures.h"
 
 namespace Tavoro {
 namespace {
+
+using Test::Compare;
+using Test::Difference;
 
 struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -69,48 +73,6 @@ Surface Assemble(const SvgStripPlan& plan, int threads) {
   return target;
 }
 
-struct Difference {
-  int maxChannel = 0;
-  int x = -1, y = -1;
-  long over2 = 0, over8 = 0;
-  double mean = 0;
-};
-
-// Per-channel difference of two ARGB8888 pictures. `premultiplied` compares what is seen (colour times alpha):
-// the colour a fully transparent pixel carries is then ignored.
-Difference Compare(const SDL_Surface* a, const SDL_Surface* b, bool premultiplied) {
-  Difference d;
-  double sum = 0;
-  for (int y = 0; y < a->h; ++y)
-    for (int x = 0; x < a->w; ++x) {
-      const uint32_t p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-      const int pa = static_cast<int>(p >> 24), qa = static_cast<int>(q >> 24);
-      int worst = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        int u = static_cast<int>((p >> shift) & 0xFF), v = static_cast<int>((q >> shift) & 0xFF);
-        if (premultiplied && shift < 24) {
-          u = u * pa / 255;
-          v = v * qa / 255;
-        }
-        worst = std::max(worst, std::abs(u - v));
-      }
-      sum += worst;
-      d.over2 += worst > 2;
-      d.over8 += worst > 8;
-      if (worst > d.maxChannel) {
-        d.maxChannel = worst;
-        d.x = x;
-        d.y = y;
-      }
-    }
-  d.mean = sum / (static_cast<double>(a->w) * a->h);
-  return d;
-}
-
-std::ostream& operator<<(std::ostream& os, const Difference& d) {
-  return os << "max " << d.maxChannel << " at " << d.x << "," << d.y << ", " << d.over2 << " pixels over 2, " << d.over8
-            << " over 8, mean " << d.mean;
-}
 
 std::string Doc(const std::string& rootAttributes, const std::string& body = R"(<rect x="10" y="10" width="80" height="80" fill="#f00"/>)") {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + rootAttributes + ">" + body + "</svg>";
